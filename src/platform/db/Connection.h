@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/FieldKind.h"
+#include "platform/db/Statement.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace dorvex::db {
+
+class Engine;
+
+struct FieldDefinition {
+    QString name;
+    QString declaredType;
+    FieldKind kind = FieldKind::Unknown;
+    int size = 0;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+// A connection component: closed, or open on one database. It keeps its
+// connection string when closed, so that a data set opened on a closed
+// connection reopens it on the same file (ensureOpen).
+// Every SQL text passes the Jet dialect layer before the engine sees it.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    void setConnectionString(const QString& text);
+    const QString& connectionString() const { return connectionString_; }
+    void setLoginPrompt(bool on) { loginPrompt_ = on; }
+    bool loginPrompt() const { return loginPrompt_; }
+
+    // Closes first when open. Throws AppError with the engine's text on failure,
+    // and the connection stays closed.
+    void open();
+    // Emits aboutToClose (bound data sets close) and drops the engine.
+    void close();
+    bool isOpen() const { return engine_ != nullptr; }
+    // Opens on the kept connection string when closed; throws when there is none.
+    void ensureOpen();
+    QString databaseName() const;
+
+    // Translates jetSql to the engine dialect and prepares it.
+    std::unique_ptr<Statement> prepare(const QString& jetSql);
+    // Runs one statement that returns no rows; returns the rows it changed.
+    int execute(const QString& jetSql, const QVariantList& params = {});
+    qint64 lastInsertRowid() const;
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+    // Tables (and views when asked), sorted by name, without the engine's own tables.
+    QStringList tableNames(bool includeViews = true);
+    bool isView(const QString& name);
+    QList<FieldDefinition> fieldDefinitions(const QString& table);
+
+signals:
+    void opened();
+    void aboutToClose();
+
+private:
+    Engine& engine();
+
+    QString connectionString_;
+    bool loginPrompt_ = true;
+    std::unique_ptr<Engine> engine_;
+    int transactionDepth_ = 0;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+} // namespace dorvex::db

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <memory>
+
+namespace dorvex::db {
+
+struct ConnectionString;
+
+// A database engine session on one file (or, later, one server database).
+// Engines know nothing of the Jet dialect: Connection translates before preparing.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual std::unique_ptr<Statement> prepare(const QString& engineSql) = 0;
+    virtual qint64 lastInsertRowid() const = 0;
+    virtual int changes() const = 0;
+    // The file (or database) the engine is open on.
+    virtual QString databaseName() const = 0;
+};
+
+// Opens an engine for a parsed connection string; the provider picks the engine.
+// Throws AppError for an unknown provider or when the engine refuses the file.
+std::unique_ptr<Engine> openEngine(const ConnectionString& connection);
+
+} // namespace dorvex::db
