@@ -1,0 +1,228 @@
+#pragma once
+
+#include "platform/db/Field.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dorvex::db {
+
+class Connection;
+class DataSource;
+class RecordBuffer;
+class RowTable;
+
+// A remembered row of an open data set. It stays valid while the row exists and
+// passes the filter; after a refresh it finds the row again by its rowid.
+struct Bookmark
+{
+    quint64 generation = 0;
+    qint64 slot = -1;
+    qint64 rowid = 0;
+    bool hasRowid = false;
+
+    bool isNull() const { return slot < 0; }
+};
+
+enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+// A client-side static cursor: open() reads the whole result into memory in a
+// compact form and every navigation, sort, filter and locate works on that copy.
+// Edits are written back to the base table row by row, identified by its rowid.
+//
+// Events are single handlers. A before-handler vetoes its action by throwing
+// (AppError); the data set then stays as it was. A failing post leaves the set in
+// Edit or Insert with the typed values.
+class DataSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Handler = std::function<void(DataSet&)>;
+
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // Closes the data set when the connection closes.
+    void setConnection(Connection* connection);
+    Connection* connection() const;
+
+    // Opens the connection on its kept connection string when it is closed.
+    void open();
+    void close();
+    bool isActive() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+    // True in Edit/Insert once a field was assigned.
+    bool isModified() const;
+
+    // Navigation posts a pending edit first (and throws, staying put, when the post fails).
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Moves by distance rows within the bounds; returns how far it moved.
+    int moveBy(int distance);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // Rows after the filter (and the master link).
+    int recordCount() const;
+    // 1-based position of the current row; 0 when empty.
+    int recNo() const;
+    void setRecNo(int recNo);
+    bool isEmpty() const { return recordCount() == 0; }
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field* field(int index) const;
+    // Field names match without regard to case. fieldByName throws AppError naming the field.
+    Field* fieldByName(const QString& name) const;
+    Field* findField(const QString& name) const;
+    QStringList fieldNames() const;
+
+    void edit();
+    // Inserts a new record before the current row.
+    void insert();
+    // Inserts a new record at the end.
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Reads the result again, keeping the current row (by rowid) when it still exists.
+    void refresh();
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& bookmark) const;
+    // Throws AppError when the row is gone or filtered out.
+    void gotoBookmark(const Bookmark& bookmark);
+
+    // Parsed at once: a syntax error throws AppError and the previous filter stays.
+    void setFilterText(const QString& text);
+    const QString& filterText() const { return filterText_; }
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return filtered_; }
+
+    // fieldNames "A;B" with one value per field. Moves to the first row, in the current
+    // order and filter, that matches all of them; returns false and stays put otherwise.
+    // Without options values match exactly; an empty text also matches NULL.
+    bool locate(const QString& fieldNames, const QVariantList& values, LocateOptions options = {});
+
+    // Shows only rows whose detailFields ("A;B") equal the master's masterFields at its
+    // current row, follows every scroll and refresh of the master, and fills the link
+    // fields of a new row from the master. A null master (or empty names) unlinks.
+    void setMasterSource(DataSource* master, const QString& masterFields, const QString& detailFields);
+    DataSource* masterSource() const;
+
+    // Nested: while disabled no notification reaches data sources or details;
+    // the last enableControls sends one refresh.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    bool isReadOnly() const { return !readOnlyReason_.isEmpty(); }
+    // Why the result cannot be edited (a view, a grouped query, ...); empty when it can.
+    const QString& readOnlyReason() const { return readOnlyReason_; }
+    // The table, or the query's table list, as messages name it.
+    const QString& displayName() const { return displayName_; }
+
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Handler beforePost, afterPost, beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete, beforeScroll, afterScroll;
+    // Runs when a new record starts, after the master link fields are filled.
+    Handler onNewRecord;
+
+signals:
+    void stateChanged();
+    // Opened, closed, scrolled, refreshed, or a row posted or deleted.
+    void dataChanged();
+
+protected:
+    // What a subclass reads and where edits go.
+    struct ReadPlan
+    {
+        QString sql;
+        // The first result column is the base table's rowid (not a field).
+        bool firstColumnIsRowid = false;
+        // The table edits are written to; empty when the result is read-only.
+        QString baseTable;
+        QString readOnlyReason;
+        QString displayName;
+    };
+    virtual ReadPlan readPlan(Connection& connection) = 0;
+    // Row order after reading; TableCursor sorts here. Empty: read order.
+    virtual QStringList orderFields() const { return {}; }
+    // Rebuilds the visible rows after the order fields changed while open.
+    void reorder();
+    void checkInactive(const char* what) const;
+
+private:
+    friend class Field;
+    friend class DataSource;
+
+    // Field access for Field.
+    QVariant fieldValue(int index) const;
+    void setFieldValue(int index, const QVariant& value);
+    bool fieldIsNull(int index) const;
+
+    // Notifications to data sources, details and listeners.
+    void notifyDataSetChanged();
+    void notifyStateChanged();
+    void notifyActiveChanged();
+    void notifyFieldChanged(Field* field);
+    void requestUpdateData();
+    void attachSource(DataSource* source);
+    void detachSource(DataSource* source);
+    void masterChanged();
+
+    void setState(State state);
+    void checkActive() const;
+    void checkBrowseMode();
+    void checkCanModify() const;
+    void readAll();
+    void rebuildView();
+    void moveTo(int position);
+    void beginInsert(bool atEnd);
+    void writeBack();
+    void fire(const Handler& handler);
+    int findSlot(const Bookmark& bookmark) const;
+
+    QPointer<Connection> connection_;
+    QMetaObject::Connection connectionClosing_;
+    State state_ = State::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::unique_ptr<RowTable> rows_;
+    std::unique_ptr<RecordBuffer> buffer_;
+    int position_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    quint64 generation_ = 0;
+
+    QString filterText_;
+    bool filtered_ = false;
+    struct FilterState;
+    std::unique_ptr<FilterState> filter_;
+
+    QPointer<DataSource> masterSource_;
+    QStringList masterFields_;
+    QStringList detailFields_;
+    QMetaObject::Connection masterLink_;
+
+    QList<DataSource*> sources_;
+    int disableCount_ = 0;
+    bool changedWhileDisabled_ = false;
+
+    QString readOnlyReason_;
+    QString displayName_;
+    QString baseTable_;
+    bool hasRowid_ = false;
+};
+
+} // namespace dorvex::db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(dorvex::db::LocateOptions)
