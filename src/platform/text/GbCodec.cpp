@@ -1,0 +1,53 @@
+#include "platform/text/GbCodec.h"
+
+#include "platform/error/AppError.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace dorvex::text {
+
+namespace {
+
+// Converts the whole input; an invalid or truncated sequence costs one input byte and
+// puts `replacement` in its place.
+QByteArray convert(const char* from, const char* to, const QByteArray& input, const QByteArray& replacement)
+{
+    iconv_t converter = iconv_open(to, from);
+    if (converter == iconv_t(-1))
+        throw AppError(
+            QStringLiteral("系统不支持 %1 到 %2 的字符转换").arg(QLatin1String(from), QLatin1String(to)));
+
+    QByteArray output;
+    output.reserve(input.size() * 2 + 8);
+    char* in = const_cast<char*>(input.constData());
+    std::size_t inLeft = std::size_t(input.size());
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        output.append(buffer, qsizetype(out - buffer));
+        if (result == std::size_t(-1) && (errno == EILSEQ || errno == EINVAL)) {
+            output.append(replacement);
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(converter);
+    return output;
+}
+
+} // namespace
+
+QByteArray encodeGb(const QString& text)
+{
+    return convert("UTF-8", "GB18030", text.toUtf8(), QByteArrayLiteral("?"));
+}
+
+QString decodeGb(const QByteArray& bytes)
+{
+    return QString::fromUtf8(convert("GB18030", "UTF-8", bytes, QByteArrayLiteral("\xEF\xBF\xBD")));
+}
+
+} // namespace dorvex::text
