@@ -1,0 +1,173 @@
+-- The application database (and its empty template): market tables and stored queries.
+-- Statements end with ";" at the end of a line.
+
+-- Stalls with their present owner and lease; (SSGQ, TWBH) names one stall.
+CREATE TABLE NM_001 (
+  SSGQ VARCHAR(20),
+  TWBH VARCHAR(20),
+  TWXH VARCHAR(30),
+  TWLX VARCHAR(10),
+  TWMJ FLOAT,
+  YZJG MONEY,
+  YZXM VARCHAR(30),
+  SFZH VARCHAR(20),
+  XB VARCHAR(2),
+  NL INTEGER,
+  LXDZ VARCHAR(80),
+  LXDH VARCHAR(30),
+  CSHY VARCHAR(30),
+  HYXH INTEGER,
+  KSRQ DATE,
+  ZYQX INTEGER,
+  JSRQ DATE,
+  YHLX VARCHAR(4),
+  ZZJ MONEY,
+  PRIMARY KEY (SSGQ, TWBH)
+);
+
+-- Stall types.
+CREATE TABLE NM_003 (
+  XH INTEGER,
+  LXMC VARCHAR(10),
+  BZ VARCHAR(60)
+);
+
+-- Industries: XH numbers them 1, 2, 3 ... and is the colour index of the stall map.
+CREATE TABLE NM_004 (
+  XH INTEGER,
+  MC VARCHAR(30)
+);
+
+-- Management areas.
+CREATE TABLE NM_007 (
+  XH INTEGER,
+  GQMC VARCHAR(20)
+);
+
+-- Receipt fee items.
+CREATE TABLE NM_008 (
+  FYMC VARCHAR(20),
+  JLDW VARCHAR(10),
+  DJ MONEY
+);
+
+-- Receipts; the number comes from the pre-printed form and links the lines.
+CREATE TABLE NM_009 (
+  PJBH VARCHAR(20) PRIMARY KEY CONSTRAINT 票据编号不能为空 CHECK (PJBH IS NOT NULL AND PJBH <> ''),
+  SSGQ VARCHAR(20),
+  TWBH VARCHAR(20),
+  TWXH VARCHAR(30),
+  KPRQ DATE,
+  JKDW VARCHAR(40),
+  ZG VARCHAR(20),
+  KJ VARCHAR(20),
+  SKR VARCHAR(20)
+);
+
+-- Receipt lines.
+CREATE TABLE NM_010 (
+  PJBH VARCHAR(20),
+  KPRQ DATE,
+  FYMC VARCHAR(20),
+  QX INTEGER,
+  JLDW VARCHAR(10),
+  SL FLOAT,
+  DJ MONEY,
+  JE MONEY,
+  BZ VARCHAR(40)
+);
+
+-- Invoice service items.
+CREATE TABLE NM_011 (
+  FWXM VARCHAR(20),
+  JLDW VARCHAR(10)
+);
+
+-- Unified invoices.
+CREATE TABLE NM_012 (
+  PJBH VARCHAR(20) PRIMARY KEY CONSTRAINT 票据编号不能为空 CHECK (PJBH IS NOT NULL AND PJBH <> ''),
+  SSGQ VARCHAR(20),
+  TWBH VARCHAR(20),
+  TWXH VARCHAR(30),
+  KSRQ DATE,
+  KPRQ DATE,
+  FKF VARCHAR(40),
+  SKF VARCHAR(40),
+  KPR VARCHAR(20),
+  SKR VARCHAR(20),
+  KPDW VARCHAR(40)
+);
+
+-- Unified-invoice lines.
+CREATE TABLE NM_013 (
+  PJBH VARCHAR(20),
+  KPRQ DATE,
+  FWXM VARCHAR(20),
+  ZY VARCHAR(40),
+  JLDW VARCHAR(10),
+  SL INTEGER,
+  DJ MONEY,
+  JE MONEY
+);
+
+-- Applicants for the single-stall draw.
+CREATE TABLE NM_014 (
+  SSGQ VARCHAR(20),
+  SFZH VARCHAR(20),
+  XM VARCHAR(30),
+  XB VARCHAR(2),
+  NL INTEGER,
+  SFXH VARCHAR(2),
+  HYXH INTEGER,
+  CSHY VARCHAR(30),
+  LXDH VARCHAR(30),
+  LXDZ VARCHAR(80)
+);
+
+-- Applicants for the double-stall draw.
+CREATE TABLE NM_015 (
+  SSGQ VARCHAR(20),
+  SFZH VARCHAR(20),
+  XM VARCHAR(30),
+  XB VARCHAR(2),
+  NL INTEGER,
+  SFXH VARCHAR(2),
+  HYXH INTEGER,
+  CSHY VARCHAR(30),
+  LXDH VARCHAR(30),
+  LXDZ VARCHAR(80)
+);
+
+-- Receipts with their lines (a receipt without lines still shows).
+CREATE VIEW SQL_NM_009 AS
+SELECT R.PJBH AS PJBH, R.SSGQ AS SSGQ, R.TWBH AS TWBH, R.KPRQ AS KPRQ, R.JKDW AS JKDW,
+       L.FYMC AS FYMC, L.QX AS QX, L.JLDW AS JLDW, L.SL AS SL, L.DJ AS DJ, L.JE AS JE, L.BZ AS BZ,
+       R.ZG AS ZG, R.KJ AS KJ, R.SKR AS SKR
+  FROM NM_009 R LEFT JOIN NM_010 L ON L.PJBH = R.PJBH
+ ORDER BY R.KPRQ, R.PJBH;
+
+-- Unified invoices with their lines.
+CREATE VIEW SQL_NM_012 AS
+SELECT I.PJBH AS PJBH, I.SSGQ AS SSGQ, I.TWBH AS TWBH, I.KPRQ AS KPRQ, I.FKF AS FKF, I.SKF AS SKF,
+       L.FWXM AS FWXM, L.ZY AS ZY, L.JLDW AS JLDW, L.SL AS SL, L.DJ AS DJ, L.JE AS JE,
+       I.KPR AS KPR, I.SKR AS SKR, I.KPDW AS KPDW
+  FROM NM_012 I LEFT JOIN NM_013 L ON L.PJBH = I.PJBH
+ ORDER BY I.KPRQ, I.PJBH;
+
+-- Rents of the let stalls, with what the present owner has been invoiced for the stall so far.
+CREATE VIEW SQL_NM_0124 AS
+SELECT S.SSGQ AS SSGQ, S.TWBH AS TWBH, S.YZXM AS YZXM, S.TWLX AS TWLX, S.YZJG AS YZJG,
+       S.ZYQX AS ZYQX, S.KSRQ AS KSRQ, S.JSRQ AS JSRQ, S.YHLX AS YHLX, S.ZZJ AS ZZJ,
+       (SELECT COALESCE(SUM(L.JE), 0) FROM NM_012 I JOIN NM_013 L ON L.PJBH = I.PJBH
+         WHERE I.SSGQ = S.SSGQ AND I.TWBH = S.TWBH AND I.FKF = S.YZXM) AS YKJE
+  FROM NM_001 S
+ WHERE S.YZXM <> ''
+ ORDER BY S.SSGQ, S.TWXH;
+
+-- Stalls per industry over the whole market, in industry order, free stalls last.
+CREATE VIEW TX_SQL_HY AS
+SELECT 行业, 数量 FROM (
+  SELECT CSHY AS 行业, COUNT(*) AS 数量, MIN(HYXH) AS 次序 FROM NM_001 WHERE CSHY <> '' GROUP BY CSHY
+  UNION ALL
+  SELECT '空摊位', COUNT(*), 2147483647 FROM NM_001 WHERE CSHY IS NULL OR CSHY = ''
+) ORDER BY 次序;
