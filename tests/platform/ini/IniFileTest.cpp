@@ -1,0 +1,191 @@
+#include "platform/ini/IniFile.h"
+#include "platform/error/AppError.h"
+#include "platform/text/GbCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using dorvex::AppError;
+using dorvex::ini::IniFile;
+using dorvex::text::decodeGb;
+using dorvex::text::encodeGb;
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name = QStringLiteral("ShellDesktop.ini")) const
+    {
+        return folder.filePath(name);
+    }
+
+    void putFile(const QString& text, const QString& name = QStringLiteral("ShellDesktop.ini")) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encodeGb(text));
+    }
+
+    QByteArray fileBytes(const QString& name = QStringLiteral("ShellDesktop.ini")) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsWithoutRegardToCaseAndWithDefaults)
+{
+    putFile(QStringLiteral("[System]\nDataPath = /srv/数据 \nCount=7\nBad=12abc\nEmpty=\n; Note=comment\n"
+                           "[系统配置]\r\n数据路径=/home/市场\r\n"));
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString("SYSTEM", "datapath"), "/srv/数据");
+    EXPECT_EQ(ini.readString("系统配置", "数据路径"), "/home/市场");
+    EXPECT_EQ(ini.readInteger("system", "COUNT", 0), 7);
+
+    const struct
+    {
+        const char* section;
+        const char* key;
+    } missing[] = {{"System", "Absent"}, {"Absent", "Count"}, {"System", "Note"}};
+    for (const auto& m : missing) {
+        EXPECT_EQ(ini.readString(m.section, m.key, "def"), "def") << m.section << "/" << m.key;
+        EXPECT_EQ(ini.readInteger(m.section, m.key, -3), -3) << m.section << "/" << m.key;
+    }
+    EXPECT_EQ(ini.readInteger("System", "Bad", 5), 5);
+    EXPECT_EQ(ini.readInteger("System", "Empty", 5), 5);
+    EXPECT_EQ(ini.readString("System", "Empty", "def"), "");
+
+    const IniFile absent(path("none.ini"));
+    EXPECT_EQ(absent.readString("System", "DataPath", "def"), "def");
+    EXPECT_EQ(absent.readInteger("System", "Count", 9), 9);
+    EXPECT_TRUE(absent.readSection("System").isEmpty());
+}
+
+TEST_F(IniFileTest, ReadsAtEveryAccess)
+{
+    IniFile ini(path());
+    ini.writeString("系统配置", "数据路径", "/a");
+    putFile(QStringLiteral("[系统配置]\r\n数据路径=/b\r\n"));
+    EXPECT_EQ(ini.readString("系统配置", "数据路径"), "/b");
+}
+
+TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyAsGb18030WithCrlf)
+{
+    IniFile ini(path());
+    ini.writeString("系统配置", "数据路径", QStringLiteral("/home/张喆/数据"));
+    ini.writeInteger("系统配置", "用户代号", 3);
+    ini.writeString("收款收据", "主管", QStringLiteral("王五"));
+
+    EXPECT_EQ(decodeGb(fileBytes()),
+              QStringLiteral("[系统配置]\r\n数据路径=/home/张喆/数据\r\n用户代号=3\r\n\r\n"
+                             "[收款收据]\r\n主管=王五\r\n"));
+    EXPECT_TRUE(fileBytes().contains(QByteArray("\xCF\xB5\xCD\xB3"))); // 系统 in GB2312
+    EXPECT_EQ(ini.readString("系统配置", "数据路径"), QStringLiteral("/home/张喆/数据"));
+    EXPECT_EQ(ini.readInteger("系统配置", "用户代号", 0), 3);
+}
+
+TEST_F(IniFileTest, WriteKeepsEverythingItDoesNotTouch)
+{
+    putFile(QStringLiteral("; machine settings\n[系统配置]\n数据路径=/old\n  Extra = keep me \n\n"
+                           "[收款收据]\n主管=甲\n"));
+    IniFile ini(path());
+    ini.writeString("系统配置", "数据路径", "/new");
+    ini.writeString("收款收据", "会计", "乙");
+    ini.writeString("系统配置", "用户代号", "2");
+
+    EXPECT_EQ(decodeGb(fileBytes()),
+              QStringLiteral("; machine settings\r\n[系统配置]\r\n数据路径=/new\r\n  Extra = keep me \r\n"
+                             "用户代号=2\r\n\r\n[收款收据]\r\n主管=甲\r\n会计=乙\r\n"));
+}
+
+TEST_F(IniFileTest, SectionsAreReadAndErasedWhole)
+{
+    putFile(QStringLiteral(
+        "[NM_001]\nTWBH=TWBH\nYZXM = 空字段\n; old\nnot an entry\n[Other]\nA=1\n[nm_001]\nLATE=x\n"));
+    IniFile ini(path());
+    EXPECT_EQ(ini.readSection("nm_001"), (QStringList{"TWBH=TWBH", QStringLiteral("YZXM=空字段")}));
+
+    ini.eraseSection("NM_001");
+    EXPECT_TRUE(ini.readSection("NM_001").isEmpty());
+    EXPECT_EQ(decodeGb(fileBytes()), QStringLiteral("[Other]\r\nA=1\r\n"));
+
+    ini.writeString("NM_001", "TWBH", "TWXH");
+    EXPECT_EQ(ini.readSection("NM_001"), QStringList{"TWBH=TWXH"});
+
+    IniFile absent(path("none.ini"));
+    absent.eraseSection("NM_001");
+    EXPECT_FALSE(QFile::exists(path("none.ini")));
+}
+
+TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakTheFile)
+{
+    putFile(QStringLiteral("[A]\nK=1\n"));
+    const QByteArray before = fileBytes();
+    IniFile ini(path());
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {{"A", "K", "1\r\n[B]"}, {"A", "K=2", "x"}, {"A", "", "x"},   {"", "K", "x"},
+                 {"A]", "K", "x"},       {"A", "[B]", "x"}, {"A", ";K", "x"}, {"A\nB", "K", "x"}};
+    for (const auto& c : cases)
+        EXPECT_THROW(ini.writeString(c.section, c.key, c.value), AppError) << c.section << "/" << c.key;
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesTheOriginalFileWhole)
+{
+    // A file size limit stands for a full disk; it holds for root too.
+    putFile(QStringLiteral("[系统配置]\r\n数据路径=/old\r\n"));
+    const QByteArray before = fileBytes();
+    IniFile ini(path());
+
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = original;
+    tight.rlim_cur = rlim_t(before.size() + 8);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    bool threw = false;
+    try {
+        ini.writeString("系统配置", "数据路径", QString(200, QLatin1Char('x')));
+    } catch (const AppError& error) {
+        threw = true;
+        EXPECT_TRUE(error.message().contains(path())) << error.message().toStdString();
+    }
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"ShellDesktop.ini"});
+}
+
+TEST_F(IniFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    putFile(QStringLiteral("[系统配置]\r\n数据路径=/old\r\n"));
+    const QByteArray before = fileBytes();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    IniFile ini(path());
+    try {
+        ini.writeString("系统配置", "数据路径", "/new");
+        ADD_FAILURE() << "the write should have failed";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入配置文件 ") + path()));
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(fileBytes(), before);
+}
