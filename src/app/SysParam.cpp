@@ -1,0 +1,7 @@
+#include "app/SysParam.h"
+
+namespace dorvex {
+
+SysParamType SysParam;
+
+} // namespace dorvex
