@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace dorvex::text {
 
@@ -13,10 +14,14 @@ namespace {
 // puts `replacement` in its place.
 QByteArray convert(const char* from, const char* to, const QByteArray& input, const QByteArray& replacement)
 {
-    iconv_t converter = iconv_open(to, from);
-    if (converter == iconv_t(-1))
-        throw AppError(
+    const auto failure = [&] {
+        return AppError(
             QStringLiteral("系统不支持 %1 到 %2 的字符转换").arg(QLatin1String(from), QLatin1String(to)));
+    };
+    const iconv_t handle = iconv_open(to, from);
+    if (handle == iconv_t(-1))
+        throw failure();
+    const std::unique_ptr<void, int (*)(iconv_t)> converter(handle, iconv_close);
 
     QByteArray output;
     output.reserve(input.size() * 2 + 8);
@@ -26,15 +31,16 @@ QByteArray convert(const char* from, const char* to, const QByteArray& input, co
     while (inLeft > 0) {
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
-        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
         output.append(buffer, qsizetype(out - buffer));
-        if (result == std::size_t(-1) && (errno == EILSEQ || errno == EINVAL)) {
-            output.append(replacement);
-            ++in;
-            --inLeft;
-        }
+        if (result != std::size_t(-1) || errno == E2BIG)
+            continue;
+        if (errno != EILSEQ && errno != EINVAL)
+            throw failure();
+        output.append(replacement);
+        ++in;
+        --inLeft;
     }
-    iconv_close(converter);
     return output;
 }
 
