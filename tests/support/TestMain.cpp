@@ -1,12 +1,18 @@
-// Every test program runs inside a QApplication, so that widget tests and
-// plain logic tests share one entry; the platform is offscreen (no display).
-#include <QApplication>
+// Every test program runs inside the programs' own Application (offscreen, no display), so
+// that widget tests and plain logic tests share one entry and errors thrown by handlers reach
+// the error display as they do for the user. Outside a test's own ScriptedPrompter, any
+// prompt fails the test instead of waiting for a user who is not there.
+#include "platform/ui/Application.h"
+#include "support/ScriptedPrompter.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    dorvex::ui::Application app(argc, argv, QStringLiteral("Dorvex"));
+    dorvex::test::ScriptedPrompter noPromptExpected;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,107 @@
+#include "platform/print/PrintJob.h"
+
+#include "platform/error/AppError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace dorvex::print {
+
+namespace {
+
+QPageLayout defaultPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+QString defaultFallbackFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+PrintJob::PrintJob(QString title, PaintPages paintPages)
+    : title_(std::move(title)), paintPages_(std::move(paintPages)), pageLayout_(defaultPageLayout()),
+      fallbackFolder_(defaultFallbackFolder())
+{
+}
+
+void PrintJob::paint(QPagedPaintDevice& device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw AppError(QStringLiteral("无法开始打印“%1”").arg(title_));
+    paintPages_(painter, device);
+    if (!painter.end())
+        throw AppError(QStringLiteral("打印“%1”没有完成").arg(title_));
+}
+
+void PrintJob::writePdf(const QString& fileName) const
+{
+    // Written beside the target and renamed over it, so that a failure leaves an older file as it was.
+    const QString partial = fileName + QStringLiteral(".part");
+    {
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw AppError(QStringLiteral("无法写入文件“%1”：%2")
+                               .arg(QDir::toNativeSeparators(fileName), probe.errorString()));
+    }
+    try {
+        QPdfWriter writer(partial);
+        writer.setTitle(title_);
+        writer.setCreator(QStringLiteral("Dorvex"));
+        writer.setPageLayout(pageLayout_);
+        paint(writer);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(partial);
+        throw AppError(QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(fileName)));
+    }
+}
+
+PrintOutcome PrintJob::print() const
+{
+    const QPrinterInfo current = QPrinterInfo::defaultPrinter();
+    if (current.isNull()) {
+        const QString fileName = pdfFileNameForFallback();
+        writePdf(fileName);
+        return {{}, fileName};
+    }
+    QPrinter printer(current, QPrinter::HighResolution);
+    printer.setDocName(title_);
+    printer.setPageLayout(pageLayout_);
+    paint(printer);
+    return {current.printerName(), {}};
+}
+
+QString PrintJob::pdfFileNameForFallback() const
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\s]+"));
+    QString base = title_;
+    base.replace(unsafe, QStringLiteral("_"));
+    if (base.isEmpty())
+        base = QStringLiteral("print");
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QDir folder(fallbackFolder_);
+    folder.mkpath(QStringLiteral("."));
+    QString fileName = folder.filePath(QStringLiteral("%1-%2.pdf").arg(base, stamp));
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = folder.filePath(QStringLiteral("%1-%2-%3.pdf").arg(base, stamp).arg(n));
+    return fileName;
+}
+
+} // namespace dorvex::print

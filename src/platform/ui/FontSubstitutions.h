@@ -1,0 +1,9 @@
+#pragma once
+
+namespace dorvex::ui {
+
+// The windows name the fonts "宋体" and "黑体"; here they are Noto Serif and Sans CJK SC.
+// Called once at application start (the Application does it).
+void applyFontSubstitutions();
+
+} // namespace dorvex::ui

@@ -1,0 +1,188 @@
+#include "platform/ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace dorvex::ui {
+
+namespace {
+
+const QString OkText = QStringLiteral("确定");
+const QString CancelText = QStringLiteral("取消");
+const QString YesText = QStringLiteral("是(&Y)");
+const QString NoText = QStringLiteral("否(&N)");
+
+QWidget* activeWindow()
+{
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonChoice
+{
+    QMessageBox::StandardButton button;
+    QString text;
+    Answer answer;
+};
+
+QList<ButtonChoice> choicesOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return {{QMessageBox::Ok, OkText, Answer::Ok}};
+    case Buttons::OkCancel:
+        return {{QMessageBox::Ok, OkText, Answer::Ok}, {QMessageBox::Cancel, CancelText, Answer::Cancel}};
+    case Buttons::YesNo:
+        return {{QMessageBox::Yes, YesText, Answer::Yes}, {QMessageBox::No, NoText, Answer::No}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, YesText, Answer::Yes},
+                {QMessageBox::No, NoText, Answer::No},
+                {QMessageBox::Cancel, CancelText, Answer::Cancel}};
+    }
+    return {};
+}
+
+// Closing a box without a button gives the last choice (Cancel, No or the only OK).
+Answer runMessageBox(QMessageBox& box, const QList<ButtonChoice>& choices)
+{
+    for (const ButtonChoice& choice : choices)
+        box.addButton(choice.button)->setText(choice.text);
+    box.setDefaultButton(choices.front().button);
+    box.setEscapeButton(choices.back().button);
+    const int clicked = box.exec();
+    for (const ButtonChoice& choice : choices) {
+        if (clicked == choice.button)
+            return choice.answer;
+    }
+    return choices.back().answer;
+}
+
+void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    dialog.setWindowTitle(request.title);
+    dialog.setNameFilter(qtFileFilter(request.filter));
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
+std::optional<QString> firstChosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+Answer QtPrompter::message(MessageKind kind, const QString& text, const QString& caption, Buttons buttons)
+{
+    QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton, activeWindow());
+    return runMessageBox(box, choicesOf(buttons));
+}
+
+std::optional<QString> QtPrompter::inputText(const QString& caption, const QString& prompt,
+                                             const QString& initial)
+{
+    QInputDialog dialog(activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(OkText);
+    dialog.setCancelButtonText(CancelText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> QtPrompter::askOpenFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(activeWindow());
+    prepareFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return firstChosen(dialog);
+}
+
+std::optional<QString> QtPrompter::askSaveFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(activeWindow());
+    prepareFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return firstChosen(dialog);
+}
+
+std::optional<QString> QtPrompter::chooseFolder(const QString& title, const QString& initialFolder)
+{
+    QFileDialog dialog(activeWindow(), title, initialFolder);
+    // Only folders of the file system can be confirmed.
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return firstChosen(dialog);
+}
+
+std::optional<QFont> QtPrompter::chooseFont(const QFont& initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, activeWindow());
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+std::optional<QColor> QtPrompter::chooseColour(const QColor& initial)
+{
+    const QColor colour = QColorDialog::getColor(initial, activeWindow());
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+void QtPrompter::beep()
+{
+    QApplication::beep();
+}
+
+int QtPrompter::runModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList pieces = filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        QString description = pieces[i];
+        description.remove(trailingPatterns);
+        const QString patterns = pieces[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ').trimmed();
+        entries << QStringLiteral("%1 (%2)").arg(description.trimmed(), patterns);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+} // namespace dorvex::ui

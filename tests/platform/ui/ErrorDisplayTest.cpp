@@ -1,0 +1,113 @@
+#include "platform/error/AppError.h"
+#include "platform/ui/Application.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace dorvex;
+using namespace dorvex::test;
+
+namespace {
+
+// A small window whose button changes the text box, and then fails as a handler may.
+struct FailingWindow
+{
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(QStringLiteral("before"), &window);
+    QPushButton* button = new QPushButton(QStringLiteral("保存"), &window);
+    int clicks = 0;
+
+    explicit FailingWindow(std::function<void()> fail)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, button, [this, fail] {
+            ++clicks;
+            fail();
+            edit->setText(QStringLiteral("after"));
+        });
+        window.show();
+    }
+};
+
+ui::Application& application()
+{
+    return *static_cast<ui::Application*>(QCoreApplication::instance());
+}
+
+} // namespace
+
+TEST(ErrorDisplay, ShowsTheMessageOfAnErrorThrownByAHandlerCaptionedWithTheTitle)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> fail;
+        QString shown;
+    } cases[] = {
+        {"AppError", [] { throw AppError(QStringLiteral("数据集“NM_001”是只读的，不能修改")); },
+         QStringLiteral("数据集“NM_001”是只读的，不能修改")},
+        {"std::exception", [] { throw std::runtime_error("no such table: Users"); },
+         QStringLiteral("no such table: Users")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        prompter.answer(Answer::Ok);
+        FailingWindow failing(c.fail);
+
+        QTest::mouseClick(failing.button, Qt::LeftButton);
+
+        ASSERT_EQ(prompter.prompts().size(), 1);
+        const Prompt& shown = prompter.prompts().front();
+        EXPECT_EQ(shown.messageKind, MessageKind::Error);
+        EXPECT_EQ(shown.text, c.shown);
+        EXPECT_EQ(shown.caption, application().title());
+        EXPECT_EQ(shown.buttons, Buttons::Ok);
+        EXPECT_EQ(failing.edit->text(), QStringLiteral("before")) << "the action stopped at the error";
+    }
+}
+
+TEST(ErrorDisplay, TheWindowKeepsWorkingAfterAnError)
+{
+    ScriptedPrompter prompter;
+    prompter.answer(Answer::Ok).answer(Answer::Ok);
+    FailingWindow failing([] { throw AppError(QStringLiteral("出错了")); });
+
+    QTest::mouseClick(failing.button, Qt::LeftButton);
+    QTest::mouseClick(failing.button, Qt::LeftButton);
+
+    EXPECT_EQ(failing.clicks, 2);
+    EXPECT_EQ(prompter.messages(), QStringList({QStringLiteral("出错了"), QStringLiteral("出错了")}));
+    EXPECT_TRUE(failing.window.isVisible());
+}
+
+TEST(ErrorDisplay, CatchesErrorsOfTimerHandlersToo)
+{
+    ScriptedPrompter prompter;
+    prompter.answer(Answer::Ok);
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] {
+        ran = true;
+        throw AppError(QStringLiteral("定时出错"));
+    });
+
+    QTest::qWait(20);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("定时出错")});
+}
+
+TEST(FontSubstitutions, TheWindowsFontNamesFindTheNotoCjkFonts)
+{
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("宋体"))).family(), QStringLiteral("Noto Serif CJK SC"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("黑体"))).family(), QStringLiteral("Noto Sans CJK SC"));
+}
