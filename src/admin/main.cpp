@@ -1,1 +1,80 @@
-int main() { return 0; }
+// dorvex-admin: the administrator's command line. Every command calls the same library
+// code as the windows; this file only picks the command and reports how it ended.
+#include "admin/Commands.h"
+#include "admin/Console.h"
+
+#include "platform/error/AppError.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const char* const ProgramHelp = R"(Usage: dorvex-admin COMMAND [ARGUMENTS]
+
+Commands:
+  init DIR [--demo] [--force]                    make the databases of a data folder
+  sql [--data DIR] [--date YYYY-MM-DD] FILE|-    run a SQL script on the application database
+
+"dorvex-admin COMMAND --help" tells more about a command.
+The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
+Exit codes: 0 done, 1 the command failed (message on standard error), 2 bad command line.
+)";
+
+struct Command
+{
+    const char* name;
+    int (*run)(const QStringList&);
+    const char* help;
+};
+
+const Command Commands[] = {
+    {"init", dorvex::admin::runInit, dorvex::admin::InitHelp},
+    {"sql", dorvex::admin::runSql, dorvex::admin::SqlHelp},
+};
+
+bool wantsHelp(const QStringList& arguments)
+{
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+}
+
+int dispatch(const QStringList& arguments)
+{
+    using namespace dorvex::admin;
+    if (arguments.isEmpty())
+        throw UsageError(QStringLiteral("a command is missing"));
+    if (wantsHelp({arguments.first()})) {
+        writeOut(QString::fromUtf8(ProgramHelp));
+        return 0;
+    }
+    for (const Command& command : Commands) {
+        if (arguments.first() != QLatin1String(command.name))
+            continue;
+        const QStringList rest = arguments.mid(1);
+        if (wantsHelp(rest)) {
+            writeOut(QString::fromUtf8(command.help));
+            return 0;
+        }
+        return command.run(rest);
+    }
+    throw UsageError(QStringLiteral("unknown command %1").arg(arguments.first()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    try {
+        return dispatch(application.arguments().mid(1));
+    } catch (const dorvex::admin::UsageError& error) {
+        dorvex::admin::writeError(
+            QStringLiteral("dorvex-admin: %1\nTry \"dorvex-admin --help\".\n").arg(error.message()));
+        return 2;
+    } catch (const dorvex::AppError& error) {
+        dorvex::admin::writeError(error.message() + u'\n');
+        return 1;
+    } catch (const std::exception& error) {
+        dorvex::admin::writeError(QString::fromUtf8(error.what()) + u'\n');
+        return 1;
+    }
+}

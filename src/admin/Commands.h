@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+namespace dorvex::admin {
+
+// Each command takes the arguments after its name and returns the exit code.
+// Failures of the system throw AppError, a bad command line UsageError.
+int runInit(const QStringList& arguments);
+int runSql(const QStringList& arguments);
+
+extern const char* const InitHelp;
+extern const char* const SqlHelp;
+
+} // namespace dorvex::admin

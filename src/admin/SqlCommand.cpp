@@ -1,0 +1,141 @@
+#include "admin/Commands.h"
+#include "admin/Console.h"
+#include "admin/RowPrinter.h"
+
+#include "app/Database.h"
+#include "app/DatabaseFiles.h"
+#include "app/Folders.h"
+#include "app/MacroTable.h"
+#include "app/ScriptRunner.h"
+#include "app/SysParam.h"
+#include "platform/db/Connection.h"
+#include "platform/db/QueryCursor.h"
+#include "platform/error/AppError.h"
+#include "platform/text/GbCodec.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace dorvex::admin {
+
+const char* const SqlHelp = R"(Usage: dorvex-admin sql [--data DIR] [--date YYYY-MM-DD] FILE|-
+
+Runs a SQL script on the application database Varnolt.MDB, statement by statement,
+with the macros (~日期~, ~年~, ~月~, ~日~ and those of init.Ini) replaced in each.
+Statements end with ";" outside quoted strings; a block that starts with /*$PL/SQL*/
+ends with its first END;. FILE is read as UTF-8 (as GB18030 when it is not valid
+UTF-8); "-" reads standard input.
+
+When the script ends with a SELECT, its rows are printed as tab-separated UTF-8 text
+under a heading line of field names: dates as YYYY-MM-DD, date-times as
+YYYY-MM-DD hh:mm:ss, NULL as nothing; a tab or line break inside a value is printed
+as a space.
+
+A statement the database refuses stops the script: its message goes to standard
+error and the exit code is 1. The statements before it stay done.
+
+  --data DIR         the data folder (default: the one ShellDesktop.ini names in the
+                     program folder, or the program folder itself)
+  --date YYYY-MM-DD  the working date of the date macros (default: today)
+  --help             show this text
+)";
+
+namespace {
+
+struct SqlOptions
+{
+    QString dataFolder;
+    QDate workDate = QDate::currentDate();
+    QString scriptFile;
+};
+
+QString optionValue(const QStringList& arguments, qsizetype& index)
+{
+    if (index + 1 >= arguments.size())
+        throw UsageError(QStringLiteral("sql: %1 needs a value").arg(arguments[index]));
+    return arguments[++index];
+}
+
+SqlOptions parseOptions(const QStringList& arguments)
+{
+    SqlOptions options;
+    bool haveScript = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--data")) {
+            options.dataFolder = optionValue(arguments, i);
+        } else if (argument == QLatin1String("--date")) {
+            const QString text = optionValue(arguments, i);
+            options.workDate = QDate::fromString(text, Qt::ISODate);
+            if (!options.workDate.isValid())
+                throw UsageError(QStringLiteral("sql: %1 is not a date YYYY-MM-DD").arg(text));
+        } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
+            throw UsageError(QStringLiteral("sql: unknown option %1").arg(argument));
+        } else if (!haveScript) {
+            options.scriptFile = argument;
+            haveScript = true;
+        } else {
+            throw UsageError(QStringLiteral("sql: only one script may be given"));
+        }
+    }
+    if (!haveScript)
+        throw UsageError(QStringLiteral("sql: the script file (or - for standard input) is missing"));
+    return options;
+}
+
+QString readScript(const QString& fileName)
+{
+    QFile file;
+    const bool opened = fileName == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw AppError(QStringLiteral("无法读取脚本文件%1：%2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? text::decodeGb(bytes) : text;
+}
+
+QString dataPathFor(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return readDataPath();
+    return dataFolder.endsWith(QLatin1Char('/')) ? dataFolder : dataFolder + QLatin1Char('/');
+}
+
+// ScriptTarget points at a query of this command only while the script runs.
+class ScriptTargetScope
+{
+public:
+    explicit ScriptTargetScope(db::QueryCursor& query) { ScriptTarget = &query; }
+    ~ScriptTargetScope() { ScriptTarget = nullptr; }
+    ScriptTargetScope(const ScriptTargetScope&) = delete;
+    ScriptTargetScope& operator=(const ScriptTargetScope&) = delete;
+};
+
+} // namespace
+
+int runSql(const QStringList& arguments)
+{
+    const SqlOptions options = parseOptions(arguments);
+    const QString script = readScript(options.scriptFile);
+
+    SysParam.WorkDate = options.workDate;
+    RefillMacroTable();
+    SysParam.DataPath = dataPathFor(options.dataFolder);
+
+    db::Connection connection;
+    OpenJetDatabase(connection, SysParam.DataPath + ApplicationDatabaseFile, SystemDatabasePassword);
+    db::QueryCursor query;
+    query.setConnection(&connection);
+    {
+        ScriptTargetScope scope(query);
+        RunScript(script);
+    }
+    if (query.isActive())
+        writeOut(tabSeparatedRows(query));
+    return 0;
+}
+
+} // namespace dorvex::admin
