@@ -14,6 +14,8 @@ namespace dorvex::db {
 
 class Connection;
 class DataSource;
+class EncodedValue;
+class FilterExpression;
 class RecordBuffer;
 class RowTable;
 
@@ -128,7 +130,7 @@ public:
     // Why the result cannot be edited (a view, a grouped query, ...); empty when it can.
     const QString& readOnlyReason() const { return readOnlyReason_; }
     // The table, or the query's table list, as messages name it.
-    const QString& displayName() const { return displayName_; }
+    const QString& displayName() const { return plan_.displayName; }
 
     Handler beforeOpen, afterOpen, beforeClose, afterClose;
     Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
@@ -149,17 +151,21 @@ protected:
         QString sql;
         // The first result column is the base table's rowid (not a field).
         bool firstColumnIsRowid = false;
+        // Read instead, read-only, when sql fails (a rewrite the engine refuses).
+        QString fallbackSql;
         // The table edits are written to; empty when the result is read-only.
         QString baseTable;
         QString readOnlyReason;
+        // The table, or the query's table list, as messages name it.
         QString displayName;
     };
     virtual ReadPlan readPlan(Connection& connection) = 0;
-    // Row order after reading; TableCursor sorts here. Empty: read order.
+    // The sort order ("A", "B DESC"); empty: the order of reading.
     virtual QStringList orderFields() const { return {}; }
-    // Rebuilds the visible rows after the order fields changed while open.
+    // Sorts again after the order fields changed while open; the current row stays current.
     void reorder();
-    void checkInactive(const char* what) const;
+    // Throws AppError saying what cannot be changed while the data set is open.
+    void checkInactive(const QString& what) const;
 
 private:
     friend class Field;
@@ -168,7 +174,6 @@ private:
     // Field access for Field.
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& value);
-    bool fieldIsNull(int index) const;
 
     // Notifications to data sources, details and listeners.
     void notifyDataSetChanged();
@@ -179,48 +184,62 @@ private:
     void attachSource(DataSource* source);
     void detachSource(DataSource* source);
     void masterChanged();
+    QList<DataSet*> details() const;
 
     void setState(State state);
     void checkActive() const;
     void checkBrowseMode();
     void checkCanModify() const;
-    void readAll();
+    void postRecord();
+    void readRows(bool keepFields);
+    std::vector<std::unique_ptr<Field>> makeFields(std::vector<FieldInfo> infos, const ReadPlan& plan);
     void rebuildView();
-    void moveTo(int position);
+    using LinkValues = std::vector<std::unique_ptr<EncodedValue>>;
+    bool linkValues(LinkValues& link) const;
+    bool passesLink(quint32 slot, const LinkValues& link) const;
+    void applyLinkValues();
+    void scrollTo(int position, bool atStart, bool atEnd);
+    void placeAt(int position);
     void beginInsert(bool atEnd);
-    void writeBack();
+    void writeEdit();
+    void writeInsert();
+    quint32 currentSlot() const;
+    quint32 slotAt(int position) const;
+    int viewPosition(quint32 slot) const;
+    qint64 findSlot(const Bookmark& bookmark) const;
     void fire(const Handler& handler);
-    int findSlot(const Bookmark& bookmark) const;
 
     QPointer<Connection> connection_;
     QMetaObject::Connection connectionClosing_;
     State state_ = State::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
+    // Fields of the last open, kept alive until the next so that late readers see NULL.
+    std::vector<std::unique_ptr<Field>> retiredFields_;
     std::unique_ptr<RowTable> rows_;
+    // The visible rows (sorted, filtered, linked) by slot; unused while they are the table order.
+    std::vector<quint32> view_;
+    bool viewIsTableOrder_ = true;
     std::unique_ptr<RecordBuffer> buffer_;
     int position_ = -1;
     bool eof_ = true;
     bool bof_ = true;
     quint64 generation_ = 0;
+    ReadPlan plan_;
 
     QString filterText_;
     bool filtered_ = false;
-    struct FilterState;
-    std::unique_ptr<FilterState> filter_;
+    std::unique_ptr<FilterExpression> filter_;
 
     QPointer<DataSource> masterSource_;
     QStringList masterFields_;
     QStringList detailFields_;
-    QMetaObject::Connection masterLink_;
 
     QList<DataSource*> sources_;
     int disableCount_ = 0;
-    bool changedWhileDisabled_ = false;
+    bool pendingActive_ = false;
+    bool pendingState_ = false;
 
     QString readOnlyReason_;
-    QString displayName_;
-    QString baseTable_;
-    bool hasRowid_ = false;
 };
 
 } // namespace dorvex::db

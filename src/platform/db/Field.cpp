@@ -1,0 +1,117 @@
+#include "platform/db/Field.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/FieldValue.h"
+#include "platform/error/AppError.h"
+#include "platform/text/Currency.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/ShortDate.h"
+
+namespace dorvex::db {
+
+Field::Field(DataSet& dataSet, int index, FieldInfo info)
+    : dataSet_(dataSet), index_(index), info_(std::move(info)),
+      alignment_(isNumericKind(info_.kind) ? Qt::AlignRight | Qt::AlignVCenter
+                                           : Qt::AlignLeft | Qt::AlignVCenter)
+{
+}
+
+bool Field::isReadOnly() const
+{
+    return info_.readOnly || dataSet_.isReadOnly();
+}
+
+QVariant Field::value() const
+{
+    return dataSet_.fieldValue(index_);
+}
+
+void Field::setValue(const QVariant& value)
+{
+    dataSet_.setFieldValue(index_, value);
+}
+
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+
+QString Field::asString() const
+{
+    return valueText(value());
+}
+
+namespace {
+
+[[noreturn]] void throwNotAs(const Field& field, const QString& kindWord)
+{
+    throw AppError(QStringLiteral("字段“%1”的值“%2”不是%3").arg(field.name(), field.asString(), kindWord));
+}
+
+template <typename T>
+T readAs(const Field& field, FieldKind kind, const QString& kindWord, T (*take)(const QVariant&))
+{
+    const QVariant current = field.value();
+    if (current.isNull())
+        return T();
+    const auto converted = convertValue(current, kind);
+    if (!converted || converted->isNull())
+        throwNotAs(field, kindWord);
+    return take(*converted);
+}
+
+} // namespace
+
+qint64 Field::asInteger() const
+{
+    return readAs<qint64>(*this, FieldKind::Integer, QStringLiteral("整数"),
+                          [](const QVariant& v) { return v.toLongLong(); });
+}
+
+double Field::asFloat() const
+{
+    return readAs<double>(*this, FieldKind::Float, QStringLiteral("数值"),
+                          [](const QVariant& v) { return v.toDouble(); });
+}
+
+Currency Field::asCurrency() const
+{
+    return readAs<Currency>(*this, FieldKind::Currency, QStringLiteral("金额"),
+                            [](const QVariant& v) { return v.value<Currency>(); });
+}
+
+QDate Field::asDate() const
+{
+    return readAs<QDate>(*this, FieldKind::Date, QStringLiteral("日期"),
+                         [](const QVariant& v) { return v.toDate(); });
+}
+
+QDateTime Field::asDateTime() const
+{
+    return readAs<QDateTime>(*this, FieldKind::DateTime, QStringLiteral("日期时间"),
+                             [](const QVariant& v) { return v.toDateTime(); });
+}
+
+bool Field::asBoolean() const
+{
+    return readAs<bool>(*this, FieldKind::Boolean, QStringLiteral("逻辑值"),
+                        [](const QVariant& v) { return v.toBool(); });
+}
+
+QString Field::displayText() const
+{
+    const QVariant current = value();
+    if (current.isNull() || displayFormat_.isEmpty())
+        return valueText(current);
+    if (current.metaType() == QMetaType::fromType<Currency>())
+        return text::formatCurrency(current.value<Currency>(), displayFormat_);
+    switch (current.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return text::formatNumber(current.toDouble(), displayFormat_);
+    default:
+        return valueText(current);
+    }
+}
+
+} // namespace dorvex::db

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/FieldKind.h"
+#include "platform/db/FieldValue.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace dorvex::db {
+
+// A field or a literal of a filter comparison.
+struct FilterOperand
+{
+    bool isField = false;
+    QString fieldName;
+    int fieldIndex = -1;
+    FieldKind kind = FieldKind::Unknown;
+    // QString, qint64, double, QDate or bool as written; null for NULL.
+    QVariant literal;
+    // The literal as the compared field stores it, made by binding.
+    std::unique_ptr<EncodedValue> encoded;
+};
+
+enum class FilterOp { And, Or, Not, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Like, IsNull };
+
+// One node of a parsed filter. And/Or/Not use left (and right); the others compare
+// operands a and b (IsNull and Like use negated for IS NOT NULL and NOT LIKE).
+struct FilterNode
+{
+    FilterOp op = FilterOp::Equal;
+    bool negated = false;
+    std::unique_ptr<FilterNode> left;
+    std::unique_ptr<FilterNode> right;
+    FilterOperand a;
+    FilterOperand b;
+    // LIKE: the pattern folded to ignore case.
+    QString pattern;
+};
+
+} // namespace dorvex::db
