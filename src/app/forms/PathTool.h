@@ -1,0 +1,10 @@
+#pragma once
+
+namespace dorvex {
+
+// The folder utility (Dorvexpath): asks for the data folder and, only when the user confirms
+// one, writes it as the data folder into ShellDesktop.ini of the program folder and says so.
+// A failure to write throws AppError and the closing message is not shown.
+void RunPathTool();
+
+} // namespace dorvex
