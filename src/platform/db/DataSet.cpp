@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/FieldValue.h"
 #include "platform/db/FilterExpression.h"
 #include "platform/db/RecordBuffer.h"
 #include "platform/db/ResultReader.h"
@@ -291,6 +292,16 @@ void DataSet::setRecNo(int recNo)
 }
 
 // --- fields -------------------------------------------------------------------
+
+QVariant DataSet::valueAt(int row, int fieldIndex) const
+{
+    if (!isActive() || row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return QVariant();
+    const quint32 slot = slotAt(row);
+    if (state_ == State::Edit && buffer_ && buffer_->slot == qint64(slot))
+        return buffer_->values[std::size_t(fieldIndex)];
+    return cellToVariant(rows_->field(slot, fieldIndex), fields_[std::size_t(fieldIndex)]->kind());
+}
 
 Field* DataSet::field(int index) const
 {

@@ -80,6 +80,11 @@ public:
     void setRecNo(int recNo);
     bool isEmpty() const { return recordCount() == 0; }
 
+    // The value of field fieldIndex at a visible row (0-based, in the current order and filter)
+    // without moving the cursor, as grids read rows; the row being edited gives its edited
+    // values. A record being inserted is not among the rows yet. Null outside the rows.
+    QVariant valueAt(int row, int fieldIndex) const;
+
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field* field(int index) const;
     // Field names match without regard to case. fieldByName throws AppError naming the field.

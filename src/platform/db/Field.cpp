@@ -100,7 +100,11 @@ bool Field::asBoolean() const
 
 QString Field::displayText() const
 {
-    const QVariant current = value();
+    return displayTextOf(value());
+}
+
+QString Field::displayTextOf(const QVariant& current) const
+{
     if (current.isNull() || displayFormat_.isEmpty())
         return valueText(current);
     if (current.metaType() == QMetaType::fromType<Currency>())

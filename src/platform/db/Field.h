@@ -88,6 +88,8 @@ public:
     // What grids and printouts show: the display format for numbers and money, the
     // short date for dates, the plain text otherwise.
     QString displayText() const;
+    // The same for a value of this field at another row (grids read rows without moving).
+    QString displayTextOf(const QVariant& value) const;
 
 private:
     DataSet& dataSet_;
