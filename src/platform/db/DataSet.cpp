@@ -43,6 +43,13 @@ void DataSet::setConnection(Connection* connection)
         connectionClosing_ = connect(connection, &Connection::aboutToClose, this, [this] { close(); });
 }
 
+Connection& DataSet::liveConnection() const
+{
+    if (!connection_)
+        throw AppError(QStringLiteral("数据集没有指定数据库连接"));
+    return *connection_;
+}
+
 void DataSet::checkInactive(const QString& what) const
 {
     if (isActive())
@@ -65,11 +72,10 @@ void DataSet::open()
 {
     if (isActive())
         return;
-    if (!connection_)
-        throw AppError(QStringLiteral("数据集没有指定数据库连接"));
+    liveConnection();
     fire(beforeOpen);
-    connection_->ensureOpen();
-    plan_ = readPlan(*connection_);
+    liveConnection().ensureOpen();
+    plan_ = readPlan(liveConnection());
     readRows(false);
     generation_ += 1;
     state_ = State::Browse;
@@ -89,11 +95,11 @@ void DataSet::readRows(bool keepFields)
     std::unique_ptr<Statement> statement;
     ReadPlan plan = plan_;
     try {
-        statement = connection_->prepare(plan.sql);
+        statement = liveConnection().prepare(plan.sql);
     } catch (const AppError&) {
         if (plan.fallbackSql.isEmpty())
             throw;
-        statement = connection_->prepare(plan.fallbackSql);
+        statement = liveConnection().prepare(plan.fallbackSql);
         plan.firstColumnIsRowid = false;
         plan.baseTable.clear();
         plan.readOnlyReason = QStringLiteral("无法读取记录的行号");

@@ -193,6 +193,8 @@ private:
 
     void setState(State state);
     void checkActive() const;
+    // The connection, or AppError when there is none (never set, or destroyed).
+    Connection& liveConnection() const;
     void checkBrowseMode();
     void checkCanModify() const;
     void postRecord();

@@ -159,7 +159,7 @@ void DataSet::writeEdit()
     }
     if (changes.isEmpty())
         return;
-    BaseTableWriter writer(*connection_, plan_.baseTable);
+    BaseTableWriter writer(liveConnection(), plan_.baseTable);
     const qint64 rowid = rows_->rowid(slot);
     writer.update(rowid, changes);
 
@@ -187,7 +187,7 @@ void DataSet::writeInsert()
         if (buffer_->assigned[index])
             values.append({field.originColumn(), buffer_->values[index]});
     }
-    BaseTableWriter writer(*connection_, plan_.baseTable);
+    BaseTableWriter writer(liveConnection(), plan_.baseTable);
     const qint64 rowid = writer.insert(values);
 
     RowEncoder encoder;
@@ -234,7 +234,7 @@ void DataSet::deleteRecord()
     fire(beforeDelete);
     fire(beforeScroll);
     const quint32 slot = currentSlot();
-    BaseTableWriter(*connection_, plan_.baseTable).remove(rows_->rowid(slot));
+    BaseTableWriter(liveConnection(), plan_.baseTable).remove(rows_->rowid(slot));
 
     if (!viewIsTableOrder_)
         view_.erase(view_.begin() + position_);
