@@ -11,7 +11,8 @@ namespace dorvex::db {
 
 class Engine;
 
-struct FieldDefinition {
+struct FieldDefinition
+{
     QString name;
     QString declaredType;
     FieldKind kind = FieldKind::Unknown;
@@ -24,7 +25,8 @@ struct FieldDefinition {
 // connection string when closed, so that a data set opened on a closed
 // connection reopens it on the same file (ensureOpen).
 // Every SQL text passes the Jet dialect layer before the engine sees it.
-class Connection : public QObject {
+class Connection : public QObject
+{
     Q_OBJECT
 public:
     explicit Connection(QObject* parent = nullptr);
@@ -51,10 +53,13 @@ public:
     int execute(const QString& jetSql, const QVariantList& params = {});
     qint64 lastInsertRowid() const;
 
+    // Transactions nest: the outermost begins a transaction, inner ones are savepoints. A rollback
+    // undoes the innermost level only.
     void beginTransaction();
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    int transactionDepth() const { return transactionDepth_; }
 
     // Tables (and views when asked), sorted by name, without the engine's own tables.
     QStringList tableNames(bool includeViews = true);
@@ -67,6 +72,7 @@ signals:
 
 private:
     Engine& engine();
+    void runControl(const QString& sql);
 
     QString connectionString_;
     bool loginPrompt_ = true;
@@ -75,7 +81,8 @@ private:
 };
 
 // Rolls back unless committed.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Connection& connection);
     ~Transaction();
@@ -85,6 +92,7 @@ public:
 
 private:
     Connection& connection_;
+    int depth_ = 0;
     bool done_ = false;
 };
 

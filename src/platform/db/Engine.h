@@ -10,13 +10,18 @@ struct ConnectionString;
 
 // A database engine session on one file (or, later, one server database).
 // Engines know nothing of the Jet dialect: Connection translates before preparing.
-class Engine {
+class Engine
+{
 public:
     virtual ~Engine() = default;
 
     virtual std::unique_ptr<Statement> prepare(const QString& engineSql) = 0;
     virtual qint64 lastInsertRowid() const = 0;
     virtual int changes() const = 0;
+    // Rows changed since the session opened; a statement changed rows when this moved.
+    virtual qint64 totalChanges() const = 0;
+    // true while the engine holds an open transaction (it may end one itself after some errors).
+    virtual bool inTransaction() const = 0;
     // The file (or database) the engine is open on.
     virtual QString databaseName() const = 0;
 };

@@ -1,0 +1,234 @@
+// The engine under a connection: keyed and plain files, files that are no database, statements.
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/error/AppError.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dorvex;
+using namespace dorvex::db;
+
+namespace {
+
+const QString Password = QStringLiteral("pelorintavk");
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QString openError(const QString& connectionString)
+    {
+        Connection connection;
+        connection.setConnectionString(connectionString);
+        try {
+            connection.open();
+        } catch (const AppError& error) {
+            EXPECT_FALSE(connection.isOpen());
+            return error.message();
+        }
+        return QStringLiteral("(opened)");
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readFile(const QString& name)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QVariant scalar(Connection& connection, const QString& sql)
+    {
+        auto statement = connection.prepare(sql);
+        return statement->step() ? statement->value(0) : QVariant();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(EngineTest, KeyedFileIsEncryptedAndOpensOnlyWithItsPassword)
+{
+    createDatabaseFile(path("a.mdb"), Password);
+    {
+        Connection connection;
+        connection.setConnectionString(ConnectionString::forJetFile(path("a.mdb"), Password));
+        connection.open();
+        connection.execute("CREATE TABLE T (NAME VARCHAR(20))");
+        connection.execute("INSERT INTO T VALUES ('secret-text')");
+    }
+    const QByteArray bytes = readFile("a.mdb");
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("secret-text"));
+
+    // The engine's own text, unchanged.
+    EXPECT_EQ(openError(ConnectionString::forJetFile(path("a.mdb"), "wrong")),
+              "file is encrypted or is not a database");
+    EXPECT_EQ(openError(ConnectionString::forJetFile(path("a.mdb"), "")),
+              "file is encrypted or is not a database");
+}
+
+TEST_F(EngineTest, PlainFileOpensWithTheSqliteProvider)
+{
+    createDatabaseFile(path("plain.db"), QString());
+    EXPECT_TRUE(readFile("plain.db").startsWith("SQLite format 3"));
+    Connection connection;
+    connection.setConnectionString("Provider=SQLite;Data Source=" + path("plain.db"));
+    connection.open();
+    connection.execute("CREATE TABLE T (A INTEGER)");
+    EXPECT_EQ(connection.tableNames(), QStringList{"T"});
+    EXPECT_EQ(connection.databaseName(), path("plain.db"));
+}
+
+TEST_F(EngineTest, FilesThatAreNoDatabaseGiveAClearErrorAndStayAsTheyWere)
+{
+    QByteArray noise(8192, 0);
+    for (char& byte : noise)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    writeFile("noise.mdb", noise);
+    writeFile("empty.mdb", QByteArray());
+    writeFile("text.mdb", QByteArray("just some text, not a database\n").repeated(200));
+
+    for (const QString name : {"noise.mdb", "text.mdb"}) {
+        EXPECT_EQ(openError(ConnectionString::forJetFile(path(name), Password)),
+                  "file is encrypted or is not a database")
+            << name.toStdString();
+        EXPECT_EQ(openError("Provider=SQLite;Data Source=" + path(name)),
+                  "file is encrypted or is not a database");
+    }
+    EXPECT_EQ(readFile("noise.mdb"), noise);
+
+    const QString empty = openError(ConnectionString::forJetFile(path("empty.mdb"), Password));
+    EXPECT_TRUE(empty.contains("empty.mdb")) << empty.toStdString();
+    EXPECT_EQ(QFileInfo(path("empty.mdb")).size(), 0);
+}
+
+TEST_F(EngineTest, MissingFileIsAnErrorAndNothingIsCreated)
+{
+    const QString message = openError(ConnectionString::forJetFile(path("missing.mdb"), Password));
+    EXPECT_TRUE(message.contains("unable to open database file")) << message.toStdString();
+    EXPECT_TRUE(message.contains("missing.mdb"));
+    EXPECT_FALSE(QFile::exists(path("missing.mdb")));
+    EXPECT_TRUE(openError(ConnectionString::forJetFile(dir.path(), Password)).contains("unable to open"));
+}
+
+TEST_F(EngineTest, UnknownProviderOrNoFileIsRefusedBeforeAnyFileIsTouched)
+{
+    const QString unknown = openError("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + path("x.mdb"));
+    EXPECT_TRUE(unknown.contains("Microsoft.ACE.OLEDB.12.0")) << unknown.toStdString();
+    EXPECT_FALSE(openError("Data Source=" + path("x.mdb")).isEmpty());
+    EXPECT_TRUE(openError("Provider=SQLite").contains("Data Source"));
+    EXPECT_FALSE(QFile::exists(path("x.mdb")));
+}
+
+TEST_F(EngineTest, CreatingRefusesAnExistingFileAndLeavesItAlone)
+{
+    writeFile("taken.mdb", "keep me");
+    EXPECT_THROW(createDatabaseFile(path("taken.mdb"), Password), AppError);
+    EXPECT_EQ(readFile("taken.mdb"), "keep me");
+    EXPECT_THROW(createDatabaseFile(path("no/such/folder/x.mdb"), Password), AppError);
+}
+
+TEST_F(EngineTest, SessionIsDurableAndEnforcesDeclaredRelations)
+{
+    createDatabaseFile(path("a.mdb"), Password);
+    Connection connection;
+    connection.setConnectionString(ConnectionString::forJetFile(path("a.mdb"), Password));
+    connection.open();
+    EXPECT_EQ(scalar(connection, "PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(scalar(connection, "PRAGMA synchronous").toInt(), 2);
+    EXPECT_EQ(scalar(connection, "PRAGMA foreign_keys").toInt(), 1);
+}
+
+TEST_F(EngineTest, StatementBindsEveryKindOfValueAndReadsItBack)
+{
+    createDatabaseFile(path("a.mdb"), Password);
+    Connection connection;
+    connection.setConnectionString(ConnectionString::forJetFile(path("a.mdb"), Password));
+    connection.open();
+    connection.execute("CREATE TABLE T (K INTEGER, V)");
+    const struct
+    {
+        QVariant bound;
+        const char* type;
+        QVariant read;
+    } cases[] = {
+        {QVariant(), "null", QVariant()},
+        {QVariant(qint64(1) << 40), "integer", QVariant(qint64(1) << 40)},
+        {QVariant(2.5), "real", QVariant(2.5)},
+        {QVariant(true), "integer", QVariant(qint64(1))},
+        {QVariant(false), "integer", QVariant(qint64(0))},
+        {QVariant(QStringLiteral("O'Brien 张三")), "text", QVariant(QStringLiteral("O'Brien 张三"))},
+        {QVariant(QDate(2005, 3, 8)), "text", QVariant(QStringLiteral("2005-03-08"))},
+        {QVariant(QDateTime(QDate(2005, 3, 8), QTime(9, 5, 7))), "text",
+         QVariant(QStringLiteral("2005-03-08 09:05:07"))},
+        {QVariant(QByteArray("\x00\x01\xff", 3)), "blob", QVariant(QByteArray("\x00\x01\xff", 3))},
+    };
+    int key = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(connection.execute("INSERT INTO T VALUES (?, ?)", {++key, c.bound}), 1);
+        auto statement = connection.prepare("SELECT typeof(V), V FROM T WHERE K = ?");
+        statement->bind(1, key);
+        ASSERT_TRUE(statement->step());
+        EXPECT_EQ(statement->text(0), c.type);
+        EXPECT_EQ(statement->value(1), c.read);
+    }
+    // A statement is reused by binding again: it resets itself.
+    auto statement = connection.prepare("SELECT V FROM T WHERE K = ?");
+    for (int k : {6, 7}) {
+        statement->bind(1, k);
+        ASSERT_TRUE(statement->step());
+    }
+    EXPECT_EQ(statement->text(0), "2005-03-08");
+    EXPECT_THROW(statement->bind(2, 1), AppError);
+}
+
+TEST_F(EngineTest, StatementKnowsWhereItsColumnsComeFrom)
+{
+    createDatabaseFile(path("a.mdb"), Password);
+    Connection connection;
+    connection.setConnectionString(ConnectionString::forJetFile(path("a.mdb"), Password));
+    connection.open();
+    connection.execute("CREATE TABLE NM_001 (SSGQ VARCHAR(20), KSRQ DATE)");
+    auto statement = connection.prepare("SELECT SSGQ AS 管区, KSRQ, 1 + 1 AS N FROM NM_001");
+    ASSERT_EQ(statement->columnCount(), 3);
+    EXPECT_EQ(statement->columnName(0), "管区");
+    EXPECT_EQ(statement->originTable(0), "NM_001");
+    EXPECT_EQ(statement->originColumn(0), "SSGQ");
+    EXPECT_EQ(statement->declaredType(1), "DATE");
+    EXPECT_EQ(statement->originTable(2), "");
+    EXPECT_EQ(statement->declaredType(2), "");
+    EXPECT_TRUE(statement->isReadOnly());
+    EXPECT_FALSE(connection.prepare("DELETE FROM NM_001")->isReadOnly());
+}
+
+TEST_F(EngineTest, OneStatementAtATimeSoNothingIsSilentlyDropped)
+{
+    createDatabaseFile(path("a.mdb"), Password);
+    Connection connection;
+    connection.setConnectionString(ConnectionString::forJetFile(path("a.mdb"), Password));
+    connection.open();
+    connection.execute("CREATE TABLE T (A INTEGER);  -- trailing comment\n ; ");
+    EXPECT_THROW(connection.execute("INSERT INTO T VALUES (1); DELETE FROM T"), AppError);
+    EXPECT_EQ(scalar(connection, "SELECT count(*) FROM T").toInt(), 0);
+    EXPECT_THROW(connection.execute("   "), AppError);
+    try {
+        connection.execute("SELECT * FROM NoSuchTable");
+        FAIL();
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "no such table: NoSuchTable");
+    }
+}
+
+} // namespace
