@@ -1,0 +1,31 @@
+#include "platform/ui/DbEdit.h"
+
+#include "platform/db/FieldValue.h"
+
+namespace dorvex::ui {
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
+{
+    bind(this,
+         {[this](const QVariant& value) { setText(db::valueText(value)); },
+          [this] { return QVariant(text()); }, [this](bool readOnly) { QLineEdit::setReadOnly(readOnly); }});
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::userEdited);
+}
+
+void DbEdit::setPasswordEcho(bool password)
+{
+    setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    setStyleSheet(password ? QStringLiteral("lineedit-password-character: 42") : QString()); // "*"
+}
+
+void DbEdit::userEdited(const QString& text)
+{
+    if (upperCase_ && text != text.toUpper()) {
+        const int cursor = cursorPosition();
+        setText(text.toUpper());
+        setCursorPosition(cursor);
+    }
+    dataLink().edit();
+}
+
+} // namespace dorvex::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace dorvex::db {
+class DataSet;
+}
+
+namespace dorvex::ui {
+
+// The rows a grid shows for a data set: its visible rows, and while a record is being
+// inserted, that record at its place among them.
+int displayRowCount(const db::DataSet& dataSet);
+// The displayed row of the current record; -1 when there is none.
+int currentDisplayRow(const db::DataSet& dataSet);
+// The data set row (for DataSet::valueAt) shown at displayRow; -1 for the record being
+// inserted.
+int dataSetRowAt(const db::DataSet& dataSet, int displayRow);
+
+} // namespace dorvex::ui
