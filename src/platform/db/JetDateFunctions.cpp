@@ -116,8 +116,8 @@ QString intervalArgument(const JetArguments& arguments, int index)
 
 QVariant dateAdd(const JetArguments& arguments)
 {
-    if (arguments.isNull(0) || arguments.isNull(1))
-        arguments.fail(QStringLiteral("无效使用 Null"));
+    if (arguments.anyNull())
+        return {};
     const QString interval = intervalArgument(arguments, 0);
     const qint64 amount = arguments.wholeNumber(1);
     const std::optional<JetDateTime> start = arguments.dateTime(2);
@@ -155,7 +155,7 @@ qint64 weekIndex(const QDate& date, int firstDay)
 QVariant dateDiff(const JetArguments& arguments)
 {
     if (arguments.isNull(0))
-        arguments.fail(QStringLiteral("无效使用 Null"));
+        return {};
     const QString interval = intervalArgument(arguments, 0);
     const std::optional<JetDateTime> first = arguments.dateTime(1);
     const std::optional<JetDateTime> second = arguments.dateTime(2);

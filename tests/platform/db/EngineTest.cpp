@@ -169,6 +169,7 @@ TEST_F(EngineTest, StatementBindsEveryKindOfValueAndReadsItBack)
         {QVariant(true), "integer", QVariant(qint64(1))},
         {QVariant(false), "integer", QVariant(qint64(0))},
         {QVariant(QStringLiteral("O'Brien 张三")), "text", QVariant(QStringLiteral("O'Brien 张三"))},
+        {QVariant(QString()), "text", QVariant(QString())},
         {QVariant(QDate(2005, 3, 8)), "text", QVariant(QStringLiteral("2005-03-08"))},
         {QVariant(QDateTime(QDate(2005, 3, 8), QTime(9, 5, 7))), "text",
          QVariant(QStringLiteral("2005-03-08 09:05:07"))},
@@ -186,7 +187,7 @@ TEST_F(EngineTest, StatementBindsEveryKindOfValueAndReadsItBack)
     }
     // A statement is reused by binding again: it resets itself.
     auto statement = connection.prepare("SELECT V FROM T WHERE K = ?");
-    for (int k : {6, 7}) {
+    for (int k : {7, 8}) {
         statement->bind(1, k);
         ASSERT_TRUE(statement->step());
     }
