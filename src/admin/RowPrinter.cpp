@@ -1,6 +1,7 @@
 #include "admin/RowPrinter.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 
 #include <QStringList>
 
@@ -17,6 +18,17 @@ QString oneLine(QString value)
     return value;
 }
 
+// Dates in ISO form whatever the short date format, so that the output reads back anywhere.
+QString cellText(const db::Field& field)
+{
+    const QVariant value = field.value();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return field.asString();
+}
+
 } // namespace
 
 QString tabSeparatedRows(db::DataSet& dataSet)
@@ -29,7 +41,7 @@ QString tabSeparatedRows(db::DataSet& dataSet)
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
         cells.clear();
         for (int i = 0; i < dataSet.fieldCount(); ++i)
-            cells << oneLine(dataSet.field(i)->asString());
+            cells << oneLine(cellText(*dataSet.field(i)));
         text += cells.join(u'\t') + u'\n';
     }
     return text;

@@ -9,8 +9,9 @@ class DataSet;
 namespace dorvex::admin {
 
 // The rows of an open data set as tab-separated lines under a heading line of field names.
-// Values are written as Field::asString gives them (dates YYYY-MM-DD, NULL as nothing); a
-// tab or line break inside a value becomes a space so that every row stays one line.
+// Dates are written YYYY-MM-DD (date-times YYYY-MM-DD HH:MM:SS), NULL as nothing, every other
+// value as Field::asString gives it; a tab or line break inside a value becomes a space so
+// that every row stays one line.
 QString tabSeparatedRows(db::DataSet& dataSet);
 
 } // namespace dorvex::admin

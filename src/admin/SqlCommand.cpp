@@ -28,8 +28,8 @@ UTF-8); "-" reads standard input.
 
 When the script ends with a SELECT, its rows are printed as tab-separated UTF-8 text
 under a heading line of field names: dates as YYYY-MM-DD, date-times as
-YYYY-MM-DD hh:mm:ss, NULL as nothing; a tab or line break inside a value is printed
-as a space.
+YYYY-MM-DD HH:MM:SS, money with the decimals it has, NULL as nothing; a tab or line
+break inside a value is printed as a space.
 
 A statement the database refuses stops the script: its message goes to standard
 error and the exit code is 1. The statements before it stay done.

@@ -1,0 +1,139 @@
+// Runs the built dorvex-admin as an administrator would, with the program folder
+// (DORVEX_HOME) in a temporary folder.
+#include "platform/text/GbCodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AdminRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class AdminTest : public ::testing::Test
+{
+protected:
+    // The tests sit in build/tests, the programs in build/bin.
+    static QString adminProgram()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/dorvex-admin"));
+    }
+
+    AdminRun run(const QStringList& arguments, const QByteArray& input = {}) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DORVEX_HOME"), home.path());
+        process.setProcessEnvironment(environment);
+        process.start(adminProgram(), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(120000)) << process.errorString().toStdString();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    AdminRun sql(const QString& script, const QStringList& options = {}) const
+    {
+        return run(QStringList{QStringLiteral("sql")} << options << QStringLiteral("-"), script.toUtf8());
+    }
+
+    QStringList onData() const { return {QStringLiteral("--data"), data()}; }
+    QString data() const { return home.filePath(QStringLiteral("data")); }
+
+    void initData() const
+    {
+        const AdminRun init = run({QStringLiteral("init"), data()});
+        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    }
+
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(AdminTest, InitRefusesToReplaceDatabasesWithoutForce)
+{
+    initData();
+    ASSERT_EQ(sql(QStringLiteral("CREATE TABLE Marker (N INTEGER)"), onData()).exitCode, 0);
+
+    const AdminRun refused = run({QStringLiteral("init"), data()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(refused.err.isEmpty());
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS C FROM Marker"), onData()).out,
+              QStringLiteral("C\n0\n"));
+
+    EXPECT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--force")}).exitCode, 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT * FROM Marker"), onData()).exitCode, 1);
+}
+
+TEST_F(AdminTest, SqlPrintsTheLastSelectUnderAHeadingWithMacrosOfTheGivenDate)
+{
+    initData();
+    const AdminRun result = sql(QStringLiteral("CREATE TABLE T (N VARCHAR(10), D DATE, M MONEY);\n"
+                                               "INSERT INTO T VALUES ('甲;乙', #2005/03/08#, 12.5);\n"
+                                               "INSERT INTO T VALUES ('~日期~', NULL, NULL);\n"
+                                               "SELECT N, D, M FROM T ORDER BY N"),
+                                onData() << QStringLiteral("--date") << QStringLiteral("2005-03-01"));
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("N\tD\tM\n20050301\t\t\n甲;乙\t2005-03-08\t12.5\n"));
+}
+
+TEST_F(AdminTest, SqlFindsTheDataFolderThroughShellDesktopIni)
+{
+    initData();
+    QFile ini(home.filePath(QStringLiteral("ShellDesktop.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(dorvex::text::encodeGb(QStringLiteral("[系统配置]\r\n数据路径=%1\r\n").arg(data())));
+    ini.close();
+
+    const AdminRun result = sql(QStringLiteral("SELECT 1 AS One"));
+
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QStringLiteral("One\n1\n"));
+}
+
+TEST_F(AdminTest, FailingStatementExitsOneWithTheEnginesMessageKeepingEarlierStatements)
+{
+    initData();
+    const AdminRun failed = sql(QStringLiteral("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1);"
+                                               "INSERT INTO Missing VALUES (2); INSERT INTO T VALUES (3)"),
+                                onData());
+
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("no such table: Missing"))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.out.isEmpty());
+    EXPECT_EQ(sql(QStringLiteral("SELECT N FROM T"), onData()).out, QStringLiteral("N\n1\n"));
+}
+
+TEST_F(AdminTest, CommandLineMistakesExitTwoAndHelpExitsZero)
+{
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{QStringLiteral("frobnicate")}, QStringList{QStringLiteral("init")},
+          QStringList{QStringLiteral("sql"), QStringLiteral("--date"), QStringLiteral("2005-02-30"),
+                      QStringLiteral("-")},
+          QStringList{QStringLiteral("sql"), QStringLiteral("--bogus"), QStringLiteral("-")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const AdminRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("init"), QStringLiteral("--help")},
+                                         QStringList{QStringLiteral("sql"), QStringLiteral("--help")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const AdminRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.out.startsWith(QStringLiteral("Usage: dorvex-admin"))) << result.out.toStdString();
+    }
+}
