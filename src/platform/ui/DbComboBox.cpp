@@ -14,7 +14,7 @@ DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
               if (lineEdit())
                   lineEdit()->setReadOnly(readOnly);
           }});
-    connect(this, &QComboBox::activated, this, &DbComboBox::userChanged);
+    connect(this, &QComboBox::activated, &dataLink(), &FieldDataLink::edit);
     // Adding the first item would show it: the field's value stays shown instead.
     const auto itemsChanged = [this] {
         if (!dataLink().isModified())
@@ -30,7 +30,7 @@ void DbComboBox::setPickOnly(bool pickOnly)
 {
     setEditable(!pickOnly);
     if (lineEdit())
-        connect(lineEdit(), &QLineEdit::textEdited, this, &DbComboBox::userChanged);
+        connect(lineEdit(), &QLineEdit::textEdited, &dataLink(), &FieldDataLink::edit);
     dataLink().reload();
 }
 
@@ -47,15 +47,6 @@ void DbComboBox::showPopup()
 {
     if (dataLink().canModify())
         QComboBox::showPopup();
-}
-
-void DbComboBox::userChanged()
-{
-    // Keys still change the choice of a read-only list: show the field again.
-    if (!dataLink().canModify())
-        dataLink().reload();
-    else
-        dataLink().edit();
 }
 
 } // namespace dorvex::ui

@@ -23,7 +23,6 @@ public:
 
 private:
     void showValue(const QVariant& value);
-    void userChanged();
 };
 
 } // namespace dorvex::ui

@@ -9,7 +9,7 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
     bind(this, {[this](const QVariant& value) { showValue(value); },
                 [this] { return currentIndex() < 0 ? QVariant() : currentData(); }, [](bool) {}});
-    connect(this, &QComboBox::activated, this, &DbLookupComboBox::userChanged);
+    connect(this, &QComboBox::activated, &dataLink(), &FieldDataLink::edit);
 }
 
 void DbLookupComboBox::setListSource(db::DataSource* source)
@@ -70,14 +70,6 @@ void DbLookupComboBox::showPopup()
 {
     if (dataLink().canModify())
         QComboBox::showPopup();
-}
-
-void DbLookupComboBox::userChanged()
-{
-    if (!dataLink().canModify())
-        dataLink().reload();
-    else
-        dataLink().edit();
 }
 
 } // namespace dorvex::ui

@@ -26,7 +26,6 @@ public:
 private:
     void fillItems();
     void showValue(const QVariant& value);
-    void userChanged();
 
     QPointer<db::DataSource> listSource_;
     QList<QMetaObject::Connection> listConnections_;

@@ -105,8 +105,11 @@ void FieldDataLink::showCurrentRecord()
 void FieldDataLink::edit()
 {
     db::DataSet* set = dataSet();
-    if (!canModify())
+    if (!canModify()) {
+        // Lists still change their choice by keys when read-only: show the field again.
+        reload();
         return;
+    }
     if (!set->isEditing()) {
         // Starting the edit (or, on an empty set, a new record) must not replace what the
         // user has just typed.

@@ -52,8 +52,9 @@ public:
     void showCurrentRecord();
     bool showsCurrentRecord() const { return row_ == CurrentRecord; }
 
-    // The user changed the control's content: the data set goes into Edit. When it cannot
-    // (a veto), the control shows the field again and the error propagates.
+    // The user changed the control's content: the data set goes into Edit. When the record
+    // cannot be changed, the control shows the field again; when the edit is vetoed, too, and
+    // the error propagates.
     void edit();
     bool isModified() const { return modified_; }
     // Hands what the user typed to the field. A value the field refuses throws AppError and

@@ -233,6 +233,22 @@ TEST(DbComboBox, PickOnlyAndEditableLists)
     EXPECT_EQ(form.stored(QStringLiteral("YZXM"), QStringLiteral("A1")), QStringLiteral("欧'布赖恩"));
 }
 
+TEST(DbComboBox, AReadOnlyListKeepsShowingTheField)
+{
+    StallForm form;
+    auto* area = form.add<ui::DbComboBox>(QStringLiteral("SSGQ"));
+    area->addItems({"01", "02", "03"});
+    area->setPickOnly(true);
+    area->setReadOnly(true);
+    form.show();
+    area->setFocus();
+
+    QTest::keyClick(area, Qt::Key_Down);
+
+    EXPECT_EQ(area->currentText(), QStringLiteral("01"));
+    EXPECT_EQ(form.stalls.state(), State::Browse);
+}
+
 TEST(DbLookupComboBox, ShowsTheListFieldAndStoresTheKeyField)
 {
     StallForm form;
