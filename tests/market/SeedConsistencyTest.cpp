@@ -1,9 +1,13 @@
 #include "app/DataFolderSetup.h"
 #include "app/DatabaseFiles.h"
+#include "app/MacroTable.h"
+#include "app/ScriptRunner.h"
 #include "market/LeaseRules.h"
 #include "market/StallNumber.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Field.h"
+#include "platform/db/QueryCursor.h"
 #include "platform/db/Quote.h"
 #include "platform/text/Currency.h"
 
@@ -162,32 +166,45 @@ TEST_F(SeedConsistencyTest, StoredQueriesOpenAndTheIndustryChartHasLabelThenCoun
               query(*market, QStringLiteral("SELECT COUNT(*) AS N FROM NM_001")).first()["N"].toInt());
 }
 
+// The report runs as the area chooser runs it: the macro 管区 empty or "WHERE SSGQ='...'", the script
+// through the script runner.
 TEST_F(SeedConsistencyTest, StallReportRunsForAllAreasAndForOne)
 {
     const auto reports = query(*system, QStringLiteral("SELECT * FROM RPT_SET WHERE 报表标识='RB01'"));
     ASSERT_EQ(reports.size(), 1);
     const QString script = reports.first().text("SELECT语句");
-    ASSERT_TRUE(script.contains(QStringLiteral("FROM NM_001 ~管区~")));
     EXPECT_EQ(query(*system, QStringLiteral("SELECT * FROM PAPER WHERE 纸张类型=") +
                                  db::quoted(reports.first().text("纸张类型")))
                   .size(),
               1);
 
-    const auto all = query(*market, QString(script).replace(QStringLiteral("~管区~"), QString()));
-    const QString area = QStringLiteral("水产区");
-    const auto one =
-        query(*market, QString(script).replace(QStringLiteral("~管区~"),
-                                               QStringLiteral("WHERE SSGQ=") + db::quoted(area)));
+    db::QueryCursor report;
+    report.setConnection(market.get());
+    ScriptTarget = &report;
+    const auto runFor = [&](const QString& area) {
+        report.close();
+        MacroTable.setValue(QStringLiteral("管区"),
+                            area.isEmpty() ? QString() : QStringLiteral("WHERE SSGQ=") + db::quoted(area));
+        RunScript(script);
+        QStringList areas;
+        for (report.first(); !report.eof(); report.next())
+            areas << report.fieldByName(QStringLiteral("SSGQ"))->asString();
+        return areas;
+    };
+    const QStringList all = runFor(QString());
     EXPECT_GE(all.size(), 150);
-    ASSERT_FALSE(one.isEmpty());
-    EXPECT_LT(one.size(), all.size());
-    for (const Row& row : one)
-        EXPECT_EQ(row.text("SSGQ"), area);
-
     for (const Row& column :
          query(*system, QStringLiteral("SELECT 数据项标识 FROM RPT_FLD WHERE 报表标识='RB01'")))
-        EXPECT_TRUE(all.first().names.contains(column.text("数据项标识")))
+        EXPECT_NE(report.findField(column.text("数据项标识")), nullptr)
             << column.text("数据项标识").toStdString();
+
+    const QString area = QStringLiteral("水产区");
+    const QStringList one = runFor(area);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_LT(one.size(), all.size());
+    EXPECT_EQ(one.count(area), one.size());
+    MacroTable.setValue(QStringLiteral("管区"), QString());
+    ScriptTarget = nullptr;
 }
 
 TEST_F(SeedConsistencyTest, BillsHaveTheirBoxesOnTheBand)
