@@ -1,0 +1,13 @@
+#include "app/forms/MacroTableBox.h"
+
+#include "app/MacroTable.h"
+#include "platform/ui/Prompter.h"
+
+namespace dorvex {
+
+void ShowMacroTable()
+{
+    ui::prompter().information(MacroTableText());
+}
+
+} // namespace dorvex

@@ -1,0 +1,156 @@
+#include "ScratchDatabases.h"
+
+#include "app/Database.h"
+#include "app/DatabaseFiles.h"
+#include "app/MacroTable.h"
+#include "app/ScriptRunner.h"
+#include "platform/db/Connection.h"
+#include "platform/db/QueryCursor.h"
+#include "platform/error/AppError.h"
+
+#include <gtest/gtest.h>
+
+using namespace dorvex;
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { prepare(); }
+
+    // Opens the connection on a fresh database with A = (a1) and B = (b1, b2).
+    void prepare()
+    {
+        const QString name = QStringLiteral("script%1.mdb").arg(++databases);
+        OpenJetDatabase(connection, files.create(name), SystemDatabasePassword);
+        connection.execute(QStringLiteral("CREATE TABLE A (N VARCHAR(20))"));
+        connection.execute(QStringLiteral("CREATE TABLE B (M VARCHAR(20))"));
+        connection.execute(QStringLiteral("INSERT INTO A VALUES ('a1')"));
+        connection.execute(QStringLiteral("INSERT INTO B VALUES ('b1'), ('b2')"));
+        target.setConnection(&connection);
+        ScriptTarget = &target;
+    }
+
+    void TearDown() override
+    {
+        ScriptTarget = nullptr;
+        MacroTable.clear();
+    }
+
+    // The values of A's only column, in insertion order, joined by "|".
+    QString rowsOfA()
+    {
+        db::QueryCursor query;
+        query.setConnection(&connection);
+        query.setSql(QStringLiteral("SELECT N FROM A ORDER BY rowid"));
+        query.open();
+        QStringList values;
+        for (; !query.eof(); query.next())
+            values << query.field(0)->asString();
+        return values.join(u'|');
+    }
+
+    // The values of the target's first column, or "inactive".
+    QString targetRows()
+    {
+        if (!target.isActive())
+            return QStringLiteral("inactive");
+        QStringList values;
+        for (target.first(); !target.eof(); target.next())
+            values << target.field(0)->asString();
+        return values.join(u'|');
+    }
+
+    QString failureOf(const QString& script)
+    {
+        try {
+            RunScript(script);
+        } catch (const AppError& error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    ScratchDatabases files;
+    int databases = 0;
+    db::Connection connection;
+    db::QueryCursor target;
+};
+
+struct ScriptCase
+{
+    const char* name;
+    const char* script;
+    const char* rowsOfA;
+    const char* target;
+};
+
+} // namespace
+
+TEST_F(ScriptRunnerTest, RunsEveryStatementAndLeavesTheTargetOnTheLastSelect)
+{
+    const ScriptCase cases[] = {
+        {"delete then select", "DELETE FROM A; SELECT * FROM B", "", "b1|b2"},
+        {"select not last", "SELECT * FROM B; DELETE FROM A;", "", "inactive"},
+        {"lower-case select after a line break", "\n  select\n* from B ;  \n", "a1", "b1|b2"},
+        {"semicolon inside quotes", "INSERT INTO A VALUES ('x;y'); INSERT INTO A VALUES ('it''s;z')",
+         "a1|x;y|it's;z", "inactive"},
+        {"semicolon inside double quotes", "INSERT INTO A VALUES (\"x;y\")", "a1|x;y", "inactive"},
+        {"comment first runs as a command", "/* rows */ SELECT * FROM B", "a1", "inactive"},
+        {"block up to its first END;",
+         "/*$PL/SQL*/ CREATE TRIGGER T1 AFTER INSERT ON B BEGIN INSERT INTO A VALUES (NEW.M); "
+         "INSERT INTO A VALUES ('t'); END; INSERT INTO B VALUES ('b3'); SELECT M FROM B WHERE M='b3'",
+         "a1|b3|t", "b3"},
+        {"whitespace only", " \t\r\n ", "a1", "inactive"},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        RunScript(QString::fromUtf8(c.script));
+        EXPECT_EQ(rowsOfA(), QString::fromUtf8(c.rowsOfA));
+        EXPECT_EQ(targetRows(), QString::fromUtf8(c.target));
+    }
+}
+
+TEST_F(ScriptRunnerTest, StopsAtTheFirstRefusedStatementKeepingTheOnesBefore)
+{
+    struct FailureCase
+    {
+        const char* name;
+        const char* script;
+        const char* message;
+    };
+    const FailureCase cases[] = {
+        {"unknown table",
+         "INSERT INTO A VALUES ('1'); INSERT INTO Missing VALUES (1); INSERT INTO A VALUES ('3')",
+         "no such table: Missing"},
+        {"empty statement", "INSERT INTO A VALUES ('1');; INSERT INTO A VALUES ('3')", ""},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const QString message = failureOf(QString::fromUtf8(c.script));
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_EQ(rowsOfA(), QStringLiteral("a1|1"));
+    }
+}
+
+TEST_F(ScriptRunnerTest, ExpandsMacrosInEveryStatementAfterSplitting)
+{
+    MacroTable.setValue(QStringLiteral("表"), QStringLiteral("A"));
+    MacroTable.setValue(QStringLiteral("值"), QStringLiteral("p;q"));
+
+    RunScript(QStringLiteral("INSERT INTO ~表~ VALUES ('~值~'); SELECT N FROM ~表~ WHERE N='~值~'"));
+
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|p;q"));
+    EXPECT_EQ(targetRows(), QStringLiteral("p;q"));
+}
+
+TEST_F(ScriptRunnerTest, RefusesToRunWithoutATarget)
+{
+    ScriptTarget = nullptr;
+    EXPECT_FALSE(failureOf(QStringLiteral("DELETE FROM A")).isEmpty());
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
+}
