@@ -74,8 +74,9 @@ public:
     void clear() { setValue(QVariant()); }
     bool isNull() const;
 
-    // Text without display format ("" for NULL): numbers plainly, dates "yyyy-MM-dd",
-    // date-times "yyyy-MM-dd hh:mm:ss", booleans "True"/"False", money with its decimals.
+    // Text without display format ("" for NULL): numbers with the decimals they need, dates
+    // in the short date format "2005.03.08", date-times "2005.03.08 14:30:00", booleans
+    // "True"/"False". setValue() reads every one of these back.
     QString asString() const;
     // The conversions return 0, false or an invalid date for NULL and throw AppError
     // naming the field when the value cannot be read as asked.

@@ -228,6 +228,36 @@ TEST_F(DataSetTest, ValuesConvertToTheFieldKindOrFailNamingTheField)
     }
 }
 
+TEST_F(DataSetTest, EveryValueCopiedAsTextReadsBackTheSame)
+{
+    // The table editor's copy-and-append takes each field as text and assigns it to the new row.
+    connection.execute("UPDATE Stall SET MJ = 1234567.891, ZJ = -0.0001 WHERE TWBH = 'B1'");
+    stalls.refresh();
+    const int rows = stalls.recordCount();
+    for (int row = 1; row <= rows; ++row) {
+        stalls.setRecNo(row);
+        QStringList texts;
+        QVariantList values;
+        for (int i = 0; i < stalls.fieldCount(); ++i) {
+            texts << stalls.field(i)->asString();
+            values << stalls.field(i)->value();
+        }
+        stalls.append();
+        for (int i = 0; i < stalls.fieldCount(); ++i)
+            stalls.field(i)->setValue(texts[i]);
+        stalls.post();
+        // NULL copies as an empty text: NULL again for numbers and dates, "" for text fields.
+        for (int i = 0; i < stalls.fieldCount(); ++i) {
+            const Field* field = stalls.field(i);
+            if (values[i].isNull())
+                EXPECT_EQ(field->asString(), "") << field->name().toStdString();
+            else
+                EXPECT_EQ(field->value(), values[i])
+                    << field->name().toStdString() << " from " << texts[i].toStdString();
+        }
+    }
+}
+
 TEST_F(DataSetTest, LongAndEmptyTextsSurviveStorageAndEditing)
 {
     connection.execute("CREATE TABLE Note (TITLE VARCHAR(10), BODY MEMO)");
