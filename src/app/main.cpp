@@ -1,21 +1,25 @@
-// Dorvex, the desktop program: start-up until the system database is open.
+// Dorvex, the desktop program: start-up, login, then the desktop until it closes.
 #include "app/DataModules.h"
-#include "app/Database.h"
-#include "app/DatabaseFiles.h"
-#include "app/Folders.h"
-#include "app/SysParam.h"
+#include "app/StartUp.h"
+#include "app/forms/FormSys.h"
+#include "app/forms/InputPassWordDlg.h"
 #include "platform/ui/Application.h"
+
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     dorvex::ui::Application application(argc, argv, QStringLiteral("Dorvex"));
     try {
         dorvex::TDataModules dataModules;
-        dorvex::SysParam.DataPath = dorvex::readDataPath();
-        dorvex::OpenJetDatabase(dataModules.SysADOConnection,
-                                dorvex::SysParam.DataPath + dorvex::SystemDatabaseFile,
-                                dorvex::SystemDatabasePassword);
-        return 0;
+        dorvex::OpenSystemDatabase(dataModules);
+        if (!dorvex::RunLogin())
+            return 0;
+        dorvex::TFormSys desktop;
+        desktop.showFullScreen();
+        // Once the desktop is on the screen, so that the reminder shows above it.
+        QTimer::singleShot(0, &desktop, &dorvex::TFormSys::CompleteStartUp);
+        return application.exec();
     } catch (const std::exception& error) {
         // Before the desktop exists, an error ends the program once it has been shown.
         application.showError(error);

@@ -1,0 +1,7 @@
+#include "app/ManageMode.h"
+
+namespace dorvex {
+
+ManageModeType ManageMode = ManageModeType::None;
+
+} // namespace dorvex

@@ -1,0 +1,280 @@
+#include "app/forms/FormSys.h"
+
+#include "app/DataModules.h"
+#include "app/Database.h"
+#include "app/DatabaseFiles.h"
+#include "app/DesktopTexts.h"
+#include "app/Folders.h"
+#include "app/MacroTable.h"
+#include "app/StartMenuLayout.h"
+#include "app/SysParam.h"
+#include "app/forms/ShowDqyhForm.h"
+#include "app/forms/StartMenu.h"
+#include "dictionary/Catalogue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dorvex {
+
+namespace {
+
+const QColor Teal(0x00, 0x80, 0x80);
+constexpr int TaskBarHeight = 34;
+
+QIcon deskIcon(const QString& name)
+{
+    return QIcon(QStringLiteral(":/icons/desk_%1.png").arg(name));
+}
+
+// The icon of each shortcut button, by caption.
+QString shortcutIconName(const QString& caption)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("摊位管理"), QStringLiteral("stall")},
+                                               {QStringLiteral("发票管理"), QStringLiteral("invoice")},
+                                               {QStringLiteral("收据管理"), QStringLiteral("receipt")},
+                                               {QStringLiteral("摊位查询"), QStringLiteral("stallquery")},
+                                               {QStringLiteral("发票查询"), QStringLiteral("invoicequery")},
+                                               {QStringLiteral("收据查询"), QStringLiteral("receiptquery")},
+                                               {QStringLiteral("到期摊位"), QStringLiteral("expiring")}};
+    return names.value(caption);
+}
+
+QToolButton* trayButton(QWidget* parent, const QString& icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(deskIcon(icon));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+TFormSys::TFormSys(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), StartMenu(new TStartMenu(this)),
+      background_(QStringLiteral(":/icons/desk_desktop.png"))
+{
+    setObjectName(QStringLiteral("FormSys"));
+    setWindowTitle(QStringLiteral("系统主界面"));
+    defineCommands();
+    buildStartMenu();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildShortcutColumn(), 1);
+    layout->addWidget(TaskBar = buildTaskBar());
+
+    // Dates turned into text by default are written "YYYY.MM.DD" (text::shortDate) throughout,
+    // so the date display format needs no setting here.
+    SysParam.WorkDate = QDate::currentDate();
+    SysParam.ProgramPath = programFolder();
+    refreshDateHint();
+    RefillMacroTable();
+    refreshUserHint();
+    ApplyMenuAvailability();
+    StartMenu->setSideBand(false);
+
+    connect(&restoreChannel_, &RestoreChannel::restoreRequested, this, &TFormSys::RestoreOrBringToFront);
+    restoreChannel_.listen(restoreChannelPath());
+}
+
+void TFormSys::CompleteStartUp()
+{
+    try {
+        OpenCatalogueTables();
+        TDataModules& modules = DataModules();
+        OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile,
+                        SystemDatabasePassword);
+        ShowExpiringStalls(false);
+    } catch (const std::exception& error) {
+        // The desktop opens all the same; functions that need what failed report it when used.
+        if (auto* application = qobject_cast<ui::Application*>(QCoreApplication::instance()))
+            application->showError(error);
+        else
+            ui::prompter().error(ui::errorText(error));
+    }
+}
+
+QString TFormSys::restoreChannelPath() const
+{
+    return dorvex::restoreChannelPath(programFolder());
+}
+
+void TFormSys::buildStartMenu()
+{
+    QHash<QString, QMenu*> submenus;
+    for (const StartMenuLine& line : startMenuLayout()) {
+        QMenu* menu = line.submenu.isEmpty() ? StartMenu : submenus.value(line.submenu);
+        if (line.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        const bool hasItems =
+            std::any_of(startMenuLayout().begin(), startMenuLayout().end(),
+                        [&line](const StartMenuLine& other) { return other.submenu == line.caption; });
+        QAction* item = nullptr;
+        if (hasItems) {
+            QMenu* submenu = menu->addMenu(line.caption);
+            styleStartMenu(*submenu);
+            submenus.insert(line.caption, submenu);
+            item = submenu->menuAction();
+        } else {
+            item = menu->addAction(line.caption);
+            const QString caption = line.caption;
+            connect(item, &QAction::triggered, this, [this, caption] { runCommand(caption); });
+        }
+        menuItems_.insert(line.caption, item);
+    }
+    connect(StartMenu, &QMenu::aboutToHide, this, [this] { StartMenu->setSideBand(false); });
+}
+
+QWidget* TFormSys::buildShortcutColumn()
+{
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(6);
+    for (const QString& caption : shortcutCaptions()) {
+        auto* button = new QToolButton(area);
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setIcon(deskIcon(shortcutIconName(caption)));
+        button->setIconSize(QSize(40, 40));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setFixedSize(84, 72);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"
+                                             "QToolButton:hover { background: rgba(255,255,255,40); }"
+                                             "QToolButton:disabled { color: rgba(255,255,255,110); }"));
+        connect(button, &QToolButton::clicked, this, [this, caption] { runCommand(caption); });
+        shortcutButtons_.insert(caption, button);
+        column->addWidget(button);
+    }
+    column->addStretch();
+    return area;
+}
+
+QFrame* TFormSys::buildTaskBar()
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("TaskBar"));
+    bar->setFixedHeight(TaskBarHeight);
+    bar->setStyleSheet(QStringLiteral("#TaskBar { background: #d4d0c8; border-top: 1px solid white; }"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 4, 2);
+    layout->setSpacing(2);
+
+    StartBtn = new QToolButton(bar);
+    StartBtn->setText(QStringLiteral("开始"));
+    StartBtn->setIcon(deskIcon(QStringLiteral("start")));
+    StartBtn->setIconSize(QSize(22, 22));
+    StartBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    StartBtn->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; padding: 0 8px; }"));
+    connect(StartBtn, &QToolButton::clicked, this, &TFormSys::StartBtnClick);
+    layout->addWidget(StartBtn);
+
+    const QList<std::pair<QString, QString>> quickLaunch{
+        {QStringLiteral("find"), QStringLiteral("查找文件")},
+        {QStringLiteral("minimize"), QStringLiteral("使系统最小化")},
+        {QStringLiteral("notes"), {}},
+        {QStringLiteral("mail"), {}},
+        {QStringLiteral("web"), {}},
+        {QStringLiteral("exit"), {}}};
+    for (const auto& [icon, hint] : quickLaunch) {
+        QToolButton* button = trayButton(bar, icon);
+        button->setToolTip(hint);
+        QuickLaunchButtons.append(button);
+        layout->addWidget(button);
+    }
+    connect(QuickLaunchButtons[1], &QToolButton::clicked, this, &TFormSys::MinimiseProgram);
+    connect(QuickLaunchButtons.last(), &QToolButton::clicked, this, &QWidget::close);
+
+    TaskText = new QLabel(QStringLiteral("  市场管理信息系统"), bar);
+    TaskText->setFrameShape(QFrame::StyledPanel);
+    TaskText->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(TaskText, 1);
+
+    UserBtn = trayButton(bar, QStringLiteral("user"));
+    DateBtn = trayButton(bar, QStringLiteral("calendar"));
+    DateBtn->setIcon(QIcon(QStringLiteral(":/icons/calendar.png")));
+    connect(UserBtn, &QToolButton::clicked, this, &TFormSys::UserBtnClick);
+    connect(DateBtn, &QToolButton::clicked, this, &TFormSys::DateBtnClick);
+    layout->addWidget(UserBtn);
+    layout->addWidget(DateBtn);
+    return bar;
+}
+
+void TFormSys::runCommand(const QString& caption)
+{
+    const auto command = commands_.constFind(caption);
+    if (command != commands_.constEnd())
+        (*command)();
+}
+
+void TFormSys::refreshDateHint()
+{
+    DateBtn->setToolTip(workDateHint(SysParam.WorkDate));
+}
+
+void TFormSys::refreshUserHint()
+{
+    UserBtn->setToolTip(SysParam.CurrentUser.UserName);
+}
+
+void TFormSys::StartBtnClick()
+{
+    StartMenu->setSideBand(true);
+    const QPoint corner = TaskBar->mapToGlobal(QPoint(0, 0));
+    StartMenu->popup(QPoint(corner.x(), corner.y() - StartMenu->sizeHint().height()));
+}
+
+void TFormSys::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Teal);
+    const QRect picture(0, 0, width(), height() - TaskBar->height());
+    if (!background_.isNull())
+        painter.drawPixmap(picture, background_);
+}
+
+void TFormSys::contextMenuEvent(QContextMenuEvent* event)
+{
+    StartMenu->setSideBand(false);
+    StartMenu->popup(event->globalPos());
+}
+
+void TFormSys::closeEvent(QCloseEvent* event)
+{
+    TDataModules& modules = DataModules();
+    modules.SysADOConnection.close();
+    modules.UserADOConnection.close();
+    restoreChannel_.close();
+    event->accept();
+}
+
+void TFormSys::MinimiseProgram()
+{
+    showMinimized();
+}
+
+void TFormSys::RestoreOrBringToFront()
+{
+    if (isMinimized()) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+} // namespace dorvex

@@ -1,0 +1,104 @@
+// The desktop's commands and what the logged-in user may reach of them.
+#include "app/forms/FormSys.h"
+
+#include "app/ConfigFiles.h"
+#include "app/DesktopTexts.h"
+#include "app/MacroTable.h"
+#include "app/MenuAvailability.h"
+#include "app/SysParam.h"
+#include "app/forms/AboutBox.h"
+#include "app/forms/BrowseForFolderDialog.h"
+#include "app/forms/InputPassWordDlg.h"
+#include "app/forms/ShowDqyhForm.h"
+#include "dictionary/forms/CalendarForm.h"
+#include "platform/ui/Prompter.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+namespace dorvex {
+
+namespace {
+
+const QString Notice = QStringLiteral("提示");
+
+} // namespace
+
+void TFormSys::defineCommands()
+{
+    // Items whose window has not been built yet have no command here and stay disabled.
+    commands_ = {
+        {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
+        {QStringLiteral("帮助"), [] {}},
+        {QStringLiteral("关于"), [this] { ShowAbout(); }},
+        {QStringLiteral("当前配置"), [this] { ShowCurrentConfiguration(); }},
+        {QStringLiteral("数据配置"), [this] { ChooseDataFolder(); }},
+        {QStringLiteral("重新登录"), [this] { UserBtnClick(); }},
+        {QStringLiteral("退出"), [this] { close(); }},
+    };
+}
+
+void TFormSys::ApplyMenuAvailability()
+{
+    const MenuAvailability availability = menuAvailabilityFor(SysParam.CurrentUser);
+    const auto setItem = [this](const QString& caption, bool enabled, bool shown = true) {
+        QAction* item = menuItem(caption);
+        item->setEnabled(enabled && (item->menu() != nullptr || hasCommand(caption)));
+        item->setVisible(shown);
+    };
+    for (auto item = menuItems_.cbegin(); item != menuItems_.cend(); ++item)
+        setItem(item.key(), true);
+    setItem(QStringLiteral("修改密码"), availability.changePasswordEnabled);
+    setItem(QStringLiteral("系统工具"), true, availability.systemToolsShown);
+    setItem(QStringLiteral("数据配置"), true, availability.dataConfigurationShown);
+    setItem(QStringLiteral("基本信息"), availability.basicInformationEnabled);
+    setItem(QStringLiteral("用户管理"), availability.userManagementEnabled);
+    setItem(QStringLiteral("市场管理"), availability.marketManagementEnabled);
+
+    static const QStringList managementButtons{QStringLiteral("摊位管理"), QStringLiteral("发票管理"),
+                                               QStringLiteral("收据管理")};
+    for (auto button = shortcutButtons_.cbegin(); button != shortcutButtons_.cend(); ++button) {
+        const bool allowed =
+            !managementButtons.contains(button.key()) || availability.managementButtonsEnabled;
+        button.value()->setEnabled(allowed && hasCommand(button.key()));
+    }
+}
+
+void TFormSys::UserBtnClick()
+{
+    if (!RunLogin())
+        return;
+    refreshUserHint();
+    ApplyMenuAvailability();
+}
+
+void TFormSys::DateBtnClick()
+{
+    SelectDate(SysParam.WorkDate);
+    refreshDateHint();
+    RefillMacroTable();
+}
+
+void TFormSys::ShowCurrentConfiguration()
+{
+    ui::prompter().message(ui::MessageKind::Information, currentConfigurationMessage(), Notice);
+}
+
+void TFormSys::ChooseDataFolder()
+{
+    TBrowseForFolderDialog dialog;
+    dialog.setTitle(DataFolderDialogTitle);
+    if (!dialog.Execute())
+        return;
+    config::setDataFolderSetting(dialog.folder());
+    ui::prompter().message(ui::MessageKind::Information, RestartForDataFolderMessage, Notice);
+}
+
+void TFormSys::ShowAbout()
+{
+    TAboutBox about(this);
+    ui::prompter().runModal(about);
+}
+
+} // namespace dorvex

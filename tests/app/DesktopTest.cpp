@@ -1,0 +1,268 @@
+#include "DesktopDataFolder.h"
+
+#include "app/ConfigFiles.h"
+#include "app/DatabaseFiles.h"
+#include "app/Login.h"
+#include "app/MacroTable.h"
+#include "app/RestoreChannel.h"
+#include "app/forms/AboutBox.h"
+#include "app/forms/FormSys.h"
+#include "app/forms/InputPassWordDlg.h"
+#include "app/forms/StartMenu.h"
+#include "dictionary/forms/CalendarForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace dorvex;
+using dorvex::test::PromptKind;
+
+namespace {
+
+// A desktop made as start-up makes it, for a user of the given level.
+class DesktopTest : public DesktopDataFolder
+{
+protected:
+    void logInAs(const QString& name, const QString& level)
+    {
+        SysParam.CurrentUser = {QStringLiteral("001"), name, level};
+    }
+
+    // Answers the login dialog with the entry of the user table named and its password.
+    void answerLogin(const QString& name, const QString& password)
+    {
+        prompter.answerModal([name, password](QDialog& dialog) {
+            auto& login = dynamic_cast<TInputPassWordDlg&>(dialog);
+            login.YHMC_BOX->setCurrentIndex(login.YHMC_BOX->findText(name));
+            login.LoadExpectedPassword();
+            login.PASS_Edit->setText(password);
+            login.OkBtnClick();
+        });
+    }
+
+    bool usable(TFormSys& desktop, const QString& caption) const
+    {
+        const QAction* item = desktop.menuItem(caption);
+        return item->isEnabled() && item->isVisible();
+    }
+};
+
+} // namespace
+
+TEST_F(DesktopTest, DeveloperSeesSystemToolsButCannotChangeThePassword)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    EXPECT_EQ(desktop.windowTitle(), QStringLiteral("系统主界面"));
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("系统工具"))->isVisible());
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("修改密码"))->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
+    EXPECT_EQ(desktop.UserBtn->toolTip(), DeveloperUserName);
+    // Always there, whatever the level.
+    for (const char* always :
+         {"数据查询", "报表管理", "帮助", "关于", "当前配置", "重新登录", "退出", "到期摊位"})
+        EXPECT_TRUE(usable(desktop, QString::fromUtf8(always))) << always;
+}
+
+TEST_F(DesktopTest, EntriesWhoseWindowIsNotBuiltYetAreDisabledNotPlaceholders)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    for (const char* later : {"管区编码", "摊位管理", "摊位查询", "图形分析", "数据字典", "用户管理"})
+        EXPECT_FALSE(desktop.menuItem(QString::fromUtf8(later))->isEnabled()) << later;
+    EXPECT_FALSE(desktop.shortcutButton(QStringLiteral("摊位管理"))->isEnabled());
+    EXPECT_TRUE(desktop.shortcutButton(QStringLiteral("到期摊位"))->isEnabled());
+}
+
+TEST_F(DesktopTest, QueryUserHasMarketAndBasicInformationDisabledAndReLoginAppliesTheNewLevel)
+{
+    logInAs(QStringLiteral("查询员"), QStringLiteral("查询用户"));
+    TFormSys desktop;
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("系统工具"))->isVisible());
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
+    EXPECT_TRUE(usable(desktop, QStringLiteral("到期摊位")));
+
+    answerLogin(QStringLiteral("管理员"), QStringLiteral("admin"));
+    desktop.menuItem(QStringLiteral("重新登录"))->trigger();
+    EXPECT_EQ(desktop.UserBtn->toolTip(), QStringLiteral("管理员"));
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
+
+    // An operator after the administrator: 数据配置 hidden, 基本信息 disabled again.
+    answerLogin(QStringLiteral("操作员"), QStringLiteral("oper"));
+    desktop.UserBtn->click();
+    EXPECT_EQ(desktop.UserBtn->toolTip(), QStringLiteral("操作员"));
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
+    EXPECT_FALSE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
+
+    // A cancelled login changes nothing.
+    prompter.answerModal([](QDialog& dialog) { dialog.reject(); });
+    desktop.UserBtn->click();
+    EXPECT_EQ(desktop.UserBtn->toolTip(), QStringLiteral("操作员"));
+    EXPECT_EQ(SysParam.CurrentUser.UserLevel, QStringLiteral("操作员级"));
+}
+
+TEST_F(DesktopTest, TheDateButtonShowsTheWorkingDateAndTheMacrosFollowAChangedOne)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    EXPECT_EQ(SysParam.WorkDate, QDate::currentDate());
+    EXPECT_EQ(SysParam.ProgramPath, program.path());
+
+    prompter.answerModal([](QDialog& dialog) {
+        auto& calendar = dynamic_cast<TCalendarForm&>(dialog);
+        calendar.setDate(QDate(2005, 3, 1));
+        calendar.accept();
+    });
+    desktop.DateBtn->click();
+    EXPECT_EQ(SysParam.WorkDate, QDate(2005, 3, 1));
+    EXPECT_EQ(desktop.DateBtn->toolTip(), QStringLiteral("2005年3月1日"));
+    EXPECT_EQ(MacroTable.value(QStringLiteral("日期")), QStringLiteral("20050301"));
+
+    // Cancelled: the date stays, and the hint and macros are refreshed all the same.
+    MacroTable.clear();
+    prompter.answerModal([](QDialog& dialog) { dialog.reject(); });
+    desktop.DateBtn->click();
+    EXPECT_EQ(SysParam.WorkDate, QDate(2005, 3, 1));
+    EXPECT_EQ(MacroTable.value(QStringLiteral("年")), QStringLiteral("2005"));
+
+    SysParam.WorkDate = QDate(2024, 12, 25);
+    prompter.answerModal([](QDialog& dialog) { dialog.reject(); });
+    desktop.DateBtn->click();
+    EXPECT_EQ(desktop.DateBtn->toolTip(), QStringLiteral("2024年12月25日"));
+}
+
+TEST_F(DesktopTest, DataConfigurationIsShownByCurrentConfigurationWhileTheDatabasesStayOnTheOldFolder)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    desktop.CompleteStartUp();
+    const QString oldFolder = SysParam.DataPath;
+
+    QTemporaryDir chosen;
+    prompter.answerFolder(chosen.path()).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+    desktop.menuItem(QStringLiteral("数据配置"))->trigger();
+    desktop.menuItem(QStringLiteral("当前配置"))->trigger();
+
+    const QList<test::Prompt> folders = prompter.prompts(PromptKind::Folder);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders[0].caption, QStringLiteral("请指定数据库所在的路径:"));
+    const QList<test::Prompt> messages = prompter.prompts(PromptKind::Message);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].text, QStringLiteral("你必须重新运行本软件，数据库的配置才会生效！"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages[1].text,
+              QStringLiteral("当前使用的数据库路径是：") + chosen.path() + QLatin1Char('/'));
+    EXPECT_EQ(messages[1].caption, QStringLiteral("提示"));
+    EXPECT_EQ(config::dataFolderSetting(), chosen.path());
+    EXPECT_EQ(SysParam.DataPath, oldFolder);
+    EXPECT_EQ(QFileInfo(modules.UserADOConnection.databaseName()).canonicalFilePath(),
+              QFileInfo(dataFile(ApplicationDatabaseFile)).canonicalFilePath());
+
+    // Cancelled: nothing written, nothing said.
+    prompter.clear();
+    prompter.answerFolder(std::nullopt);
+    desktop.menuItem(QStringLiteral("数据配置"))->trigger();
+    EXPECT_EQ(prompter.prompts(PromptKind::Message).size(), 0);
+    EXPECT_EQ(config::dataFolderSetting(), chosen.path());
+}
+
+TEST_F(DesktopTest, WithoutTheApplicationDatabaseTheDesktopOpensAfterAnErrorBox)
+{
+    ASSERT_TRUE(QFile::remove(dataFile(ApplicationDatabaseFile)));
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    prompter.answer(ui::Answer::Ok);
+    desktop.CompleteStartUp();
+    const QList<test::Prompt> messages = prompter.prompts(PromptKind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].messageKind, ui::MessageKind::Error);
+    EXPECT_FALSE(modules.UserADOConnection.isOpen());
+    // The catalogue was opened before the failing step.
+    EXPECT_TRUE(modules.DD_SET.isActive());
+    EXPECT_FALSE(QFile::exists(dataFile(ApplicationDatabaseFile)));
+}
+
+TEST_F(DesktopTest, StartUpWithNothingDueIsSilentAndClosingClosesBothDatabases)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    desktop.CompleteStartUp();
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+    modules.UserADOConnection.ensureOpen();
+    desktop.menuItem(QStringLiteral("退出"))->trigger();
+    EXPECT_FALSE(modules.SysADOConnection.isOpen());
+    EXPECT_FALSE(modules.UserADOConnection.isOpen());
+}
+
+TEST_F(DesktopTest, TheStartButtonOpensTheMenuWithItsSideBandAndARightClickWithout)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    desktop.resize(1024, 768);
+    desktop.show();
+    const int plainWidth = desktop.StartMenu->sizeHint().width();
+
+    desktop.StartBtn->click();
+    EXPECT_TRUE(desktop.StartMenu->isVisible());
+    EXPECT_TRUE(desktop.StartMenu->sideBand());
+    EXPECT_EQ(desktop.StartMenu->sizeHint().width(), plainWidth + TStartMenu::SideBandWidth);
+    desktop.StartMenu->hide();
+    EXPECT_FALSE(desktop.StartMenu->sideBand());
+
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(500, 300),
+                                 desktop.mapToGlobal(QPoint(500, 300)));
+    QApplication::sendEvent(&desktop, &rightClick);
+    EXPECT_TRUE(desktop.StartMenu->isVisible());
+    EXPECT_FALSE(desktop.StartMenu->sideBand());
+    desktop.StartMenu->hide();
+}
+
+TEST_F(DesktopTest, TheAboutBoxClosesOnAClick)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    bool closed = false;
+    prompter.answerModal([&closed](QDialog& dialog) {
+        auto& about = dynamic_cast<TAboutBox&>(dialog);
+        QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(5, 5));
+        closed = about.result() == QDialog::Accepted && !about.isVisible();
+    });
+    desktop.menuItem(QStringLiteral("关于"))->trigger();
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(DesktopTest, TheRestoreMessageRestoresTheMinimisedDesktopAndOtherTextsAreIgnored)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    TFormSys desktop;
+    desktop.show();
+    desktop.QuickLaunchButtons[1]->click(); // 使系统最小化
+    EXPECT_EQ(desktop.QuickLaunchButtons[1]->toolTip(), QStringLiteral("使系统最小化"));
+    ASSERT_TRUE(desktop.isMinimized());
+
+    ASSERT_TRUE(sendRestoreMessage(desktop.restoreChannelPath(), "hello"));
+    QTest::qWait(100);
+    EXPECT_TRUE(desktop.isMinimized());
+
+    ASSERT_TRUE(sendRestoreMessage(desktop.restoreChannelPath()));
+    EXPECT_TRUE(QTest::qWaitFor([&desktop] { return !desktop.isMinimized(); }));
+
+    // Another program folder has a channel of its own.
+    EXPECT_NE(restoreChannelPath(QStringLiteral("/elsewhere/")), desktop.restoreChannelPath());
+    desktop.close();
+    EXPECT_FALSE(sendRestoreMessage(desktop.restoreChannelPath()));
+}
