@@ -5,6 +5,7 @@
 #include "app/forms/InputPassWordDlg.h"
 #include "platform/ui/Application.h"
 
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
         if (!dorvex::RunLogin())
             return 0;
         dorvex::TFormSys desktop;
+        // The whole screen, also where no window manager applies the full-screen state.
+        desktop.setGeometry(desktop.screen()->geometry());
         desktop.showFullScreen();
         // Once the desktop is on the screen, so that the reminder shows above it.
         QTimer::singleShot(0, &desktop, &dorvex::TFormSys::CompleteStartUp);

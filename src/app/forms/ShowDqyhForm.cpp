@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace dorvex {
@@ -44,6 +45,7 @@ void TShowDqyhForm::showList(const ExpiringStallsList& list)
     QString shown = list.text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo->setPlainText(shown);
+    Memo->moveCursor(QTextCursor::Start);
     SummaryLabel->setText(list.summary);
 }
 
