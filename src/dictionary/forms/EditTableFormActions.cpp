@@ -1,0 +1,292 @@
+#include "app/DataModules.h"
+#include "dictionary/PickListAssignment.h"
+#include "dictionary/forms/EditTableForm.h"
+#include "dictionary/forms/FilterForm.h"
+#include "market/StallNumber.h"
+#include "platform/error/AppError.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/Prompter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace dorvex {
+
+namespace {
+
+const QString AddAnotherQuestion = QStringLiteral("当前记录已保存，继续增加一条新的记录吗？");
+const QString NotFoundMessage = QStringLiteral("没有找到满足搜索条件的记录，请检查！");
+const QString DeleteQuestion = QStringLiteral("你确信要删除当前数据库记录？");
+const QString UndoQuestion = QStringLiteral("你确信要取消对当前数据库记录的修改吗？");
+const QString UnsavedQuestion = QStringLiteral("当前数据还没有保存，要保存该记录吗？");
+
+void colourLabel(QLabel* label, Qt::GlobalColor colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+void TEditTableForm::EditBoxEnter(ui::DbEdit* box)
+{
+    for (QLabel* label : editLabels_)
+        colourLabel(label, Qt::black);
+    const auto position = editBoxes_.indexOf(box);
+    if (position >= 0)
+        colourLabel(editLabels_[position], Qt::red);
+    const int tag = pickListTag(box);
+    if (tag > 0) {
+        BMADOQuery.close();
+        BMADOQuery.setConnection(&DataModules().UserADOConnection);
+        BMADOQuery.setSql(lookupSql_[tag - 1]);
+        BMADOQuery.open();
+        activeEdit_ = static_cast<int>(position);
+        activeTag_ = tag;
+        const QString current = box->text();
+        if (!current.isEmpty() && BMADOQuery.fieldCount() > 0)
+            BMADOQuery.locate(BMADOQuery.field(0)->name(), {current});
+        BmDBGrid->setFocus();
+    }
+    box->selectAll();
+}
+
+void TEditTableForm::PickListChoose()
+{
+    if (!BMADOQuery.isActive() || activeTag_ <= 0)
+        return;
+    db::TableCursor& record = cursor();
+    if (!record.isEditing() && !record.isEmpty())
+        record.edit();
+    for (const PickListTarget& target :
+         pickListTargets(assignLists_[activeTag_ - 1], BMADOQuery.fieldCount()))
+        record.fieldByName(target.field)->setValue(BMADOQuery.field(target.column)->asString());
+    moveFocusAfterPickList();
+}
+
+void TEditTableForm::moveFocusAfterPickList()
+{
+    const int next = activeEdit_ + 1;
+    if (next > 0 && next < editBoxes_.size())
+        editBoxes_[next]->setFocus();
+    else if (!ScrollBox_Memo->isHidden() && !memoBoxes_.isEmpty())
+        memoBoxes_.front()->setFocus();
+    else if (BtnSave->isEnabled()) {
+        BtnSave->setFocus();
+        // After the grid's key handling has ended, as a key press on the button would.
+        QMetaObject::invokeMethod(this, &TEditTableForm::BtnSaveClick, Qt::QueuedConnection);
+    }
+}
+
+void TEditTableForm::ClosePickList()
+{
+    BMADOQuery.close();
+}
+
+void TEditTableForm::postRecord()
+{
+    // What the focused box holds counts, and the sort key is made from it.
+    for (ui::DbEdit* box : editBoxes_)
+        if (box->dataLink().isModified())
+            box->dataLink().updateRecord();
+    for (ui::DbMemo* memo : memoBoxes_)
+        if (memo->dataLink().isModified())
+            memo->dataLink().updateRecord();
+    db::TableCursor& record = cursor();
+    if (keepsStallSortKey(record.tableName())) {
+        const QString stallNumber = record.fieldByName(QStringLiteral("TWBH"))->asString();
+        record.fieldByName(QStringLiteral("TWXH"))->setValue(market::stallSortKey(stallNumber));
+    }
+    record.post();
+}
+
+void TEditTableForm::BtnSaveClick()
+{
+    if (cursor().isEditing())
+        postRecord();
+    if (ui::prompter().confirmOkCancel(AddAnotherQuestion))
+        Append();
+    else
+        DBGrid1->setFocus();
+}
+
+void TEditTableForm::focusFirstEditBox()
+{
+    if (!editBoxes_.isEmpty())
+        editBoxes_.front()->setFocus();
+}
+
+void TEditTableForm::Append()
+{
+    focusFirstEditBox();
+    cursor().append();
+}
+
+void TEditTableForm::CopyAppend()
+{
+    db::TableCursor& record = cursor();
+    QStringList values;
+    for (int index = 0; index < record.fieldCount(); ++index)
+        values << record.field(index)->asString();
+    focusFirstEditBox();
+    record.append();
+    for (int index = 0; index < values.size(); ++index)
+        record.field(index)->setValue(values[index]);
+}
+
+void TEditTableForm::Delete()
+{
+    if (ui::prompter().confirmOkCancel(DeleteQuestion))
+        cursor().deleteRecord();
+}
+
+void TEditTableForm::BtnCancelClick()
+{
+    if (!cursor().isEditing())
+        return;
+    if (ui::prompter().confirmOkCancel(UndoQuestion))
+        cursor().cancel();
+    focusFirstEditBox();
+}
+
+void TEditTableForm::BtnSearchClick()
+{
+    if (!BtnSearch->isEnabled())
+        return;
+    if (ui::prompter().runModal(*FilterForm) == QDialog::Accepted) {
+        QVariantList values;
+        for (const QString& text : FilterForm->texts())
+            values << text.trimmed();
+        if (!cursor().locate(locateItems_.join(QLatin1Char(';')), values))
+            ui::prompter().information(NotFoundMessage);
+    }
+    focusFirstEditBox();
+}
+
+bool TEditTableForm::FormCloseQuery()
+{
+    if (cursor().isActive() && cursor().isEditing()) {
+        if (ui::prompter().confirmOkCancel(UnsavedQuestion)) {
+            try {
+                postRecord();
+            } catch (const std::exception& error) {
+                // The close is refused here, so the error is shown here too.
+                ui::prompter().error(ui::errorText(error), QApplication::applicationDisplayName());
+                return false;
+            }
+        } else {
+            cursor().cancel();
+        }
+    }
+    ClosePickList();
+    return true;
+}
+
+void TEditTableForm::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+void TEditTableForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is Undo here, never a way out of the window.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool TEditTableForm::handleWindowKey(QKeyEvent* event)
+{
+    const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const auto run = [](QAction* entry) {
+        if (!entry->isEnabled())
+            return false;
+        entry->trigger();
+        return true;
+    };
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        return modifiers == Qt::NoModifier && BtnCancel->isEnabled() && (BtnCancelClick(), true);
+    case Qt::Key_Insert:
+        if (modifiers == Qt::NoModifier)
+            return run(PMenu_ADD);
+        return modifiers == Qt::ShiftModifier && run(PMenu_ADDS);
+    case Qt::Key_Delete:
+        return modifiers == Qt::ControlModifier && run(PMenu_Delete);
+    case Qt::Key_F2:
+        return modifiers == Qt::NoModifier && BtnSave->isEnabled() && (BtnSaveClick(), true);
+    case Qt::Key_F12:
+        return modifiers == Qt::NoModifier && BtnSearch->isEnabled() && (BtnSearchClick(), true);
+    default:
+        return false;
+    }
+}
+
+bool TEditTableForm::handleEditBoxKey(ui::DbEdit* box, QKeyEvent* event)
+{
+    if (isEnter(event)) {
+        if (box == editBoxes_.back())
+            BtnSaveClick();
+        else
+            focusNextChild();
+        return true;
+    }
+    if (event->key() == Qt::Key_Up && box != editBoxes_.front()) {
+        focusPreviousChild();
+        return true;
+    }
+    return false;
+}
+
+bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inThisWindow = widget && widget->window() == this;
+    if (inThisWindow && event->type() == QEvent::ShortcutOverride) {
+        // Claim the window keys, so that a box's own use of them (Shift+Ins pastes) gives way.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Escape ||
+            key->key() == Qt::Key_F2 || key->key() == Qt::Key_F12)
+            event->accept();
+        return false;
+    }
+    if (inThisWindow && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleWindowKey(key))
+            return true;
+        if (auto* box = qobject_cast<ui::DbEdit*>(watched); box && editBoxes_.contains(box))
+            return handleEditBoxKey(box, key);
+        if (watched == BmDBGrid && isEnter(key)) {
+            PickListChoose();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Resize && (watched == ScrollBox_Edit->viewport() ||
+                                            watched == ScrollBox_Memo->viewport() || watched == FilterForm)) {
+        // The rows wrap at the area's present width.
+        LayOut();
+    } else if (event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<ui::DbEdit*>(watched); box && editBoxes_.contains(box))
+            EditBoxEnter(box);
+    } else if (event->type() == QEvent::FocusOut && watched == BmDBGrid) {
+        ClosePickList();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace dorvex
