@@ -131,6 +131,10 @@ TEST_F(EditTableFormTest, FilterShowsInTheCaptionAndLimitsTheRows)
     EXPECT_EQ(editor.RecordCountPanel->text(), QStringLiteral("记录数：2"));
     EXPECT_FALSE(editor.PMenu_ADD->isEnabled());
     EXPECT_FALSE(editor.PMenu_ADDS->isEnabled());
+
+    // The next user of the shared cursor without a filter sees every row.
+    open(QStringLiteral("NM_001"));
+    EXPECT_EQ(table().recordCount(), 3);
 }
 
 TEST_F(EditTableFormTest, CatalogueNamingAMissingFieldIsOneClearErrorAndNoWindow)
@@ -329,6 +333,56 @@ TEST_F(EditTableFormTest, WithoutLocatableItemsLocateStaysOffAndMemoTypeGivesAMe
     ASSERT_EQ(editor.memoBoxes().size(), 1);
     EXPECT_EQ(editor.memoBoxes().front()->dataField(), QStringLiteral("BZ"));
     EXPECT_FALSE(editor.ScrollBox_Memo->isHidden());
+}
+
+TEST_F(EditTableFormTest, FailingPostKeepsTheInputAndTheWindow)
+{
+    app(QStringLiteral("CREATE UNIQUE INDEX NM_007_XH ON NM_007 (XH)"));
+    TEditTableForm& editor = open(QStringLiteral("NM_007"));
+    table().first();
+    type(QStringLiteral("XH"), QStringLiteral("2"));
+    // Save stops at the failed post: no question, still editing with the typed value.
+    EXPECT_THROW(editor.BtnSaveClick(), AppError);
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+    EXPECT_EQ(table().state(), db::DataSet::State::Edit);
+    EXPECT_EQ(fieldText(QStringLiteral("XH")), QStringLiteral("2"));
+    // Closing: the error is shown and the window stays open.
+    prompter.answer(Answer::Ok).answer(Answer::Ok);
+    EXPECT_FALSE(editor.FormCloseQuery());
+    ASSERT_EQ(prompter.prompts().size(), 2);
+    EXPECT_EQ(prompter.prompts()[1].messageKind, ui::MessageKind::Error);
+    EXPECT_EQ(table().state(), db::DataSet::State::Edit);
+    EXPECT_EQ(appText(QStringLiteral("SELECT COUNT(*) FROM NM_007 WHERE XH = 2")), QStringLiteral("1"));
+}
+
+TEST_F(EditTableFormTest, EnterAndUpMoveBetweenBoxesAndAFailingPickListIsAnError)
+{
+    setItem(QStringLiteral("NM_001"), QStringLiteral("TWLX"),
+            QStringLiteral("取值参数 = 'SELECT NOTHING FROM NM_999'"));
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    editor.editBoxes()[1]->setFocus();
+    QTest::keyClick(editor.editBoxes()[1], Qt::Key_Up);
+    // Back on the first box, whose pick list took the focus.
+    EXPECT_EQ(QApplication::focusWidget(), editor.BmDBGrid);
+    editor.editBoxes()[3]->setFocus();
+    QTest::keyClick(editor.editBoxes()[3], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor.editBoxes()[4]);
+    EXPECT_THROW(editor.EditBoxEnter(editor.editBoxes()[2]), AppError);
+    EXPECT_FALSE(editor.pickListOpen());
+}
+
+TEST_F(EditTableFormTest, ASetWithoutEditableItemsOpensEmpty)
+{
+    sys(QStringLiteral("UPDATE DD_FLD SET 编辑性 = 0 WHERE 数据集标识 = 'NM_007'"));
+    reopenCatalogue();
+    TEditTableForm& editor = open(QStringLiteral("NM_007"));
+    EXPECT_TRUE(editor.editBoxes().isEmpty());
+    EXPECT_TRUE(editor.ScrollBox_Memo->isHidden());
+    editor.Append();
+    EXPECT_EQ(table().state(), db::DataSet::State::Insert);
+    prompter.answer(Answer::Ok);
+    editor.BtnCancelClick();
+    EXPECT_EQ(table().recordCount(), 3);
 }
 
 } // namespace

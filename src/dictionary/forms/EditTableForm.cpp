@@ -197,10 +197,10 @@ void TEditTableForm::OpenTable(const QString& identifier, const QString& filter,
     FindDataSet(identifier);
     OpenDataSet(modules.UserADOConnection, modules.UserADOTable,
                 modules.DD_SET.fieldByName(catalogue::DataSetKey)->asString(), useKeyOrder);
-    if (!filterText_.trimmed().isEmpty()) {
-        cursor().setFilterText(filterText_);
+    // A filter left on the shared cursor by its last user must not hide rows here.
+    cursor().setFilterText(filterText_.trimmed().isEmpty() ? QString() : filterText_);
+    if (!filterText_.trimmed().isEmpty())
         cursor().setFiltered(true);
-    }
     Source_New.setDataSet(&cursor());
     buildControls();
     ScrollBox_Memo->setVisible(!memoBoxes_.isEmpty());

@@ -11,6 +11,7 @@
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,15 +239,16 @@ bool TEditTableForm::handleWindowKey(QKeyEvent* event)
 
 bool TEditTableForm::handleEditBoxKey(ui::DbEdit* box, QKeyEvent* event)
 {
+    const auto position = editBoxes_.indexOf(box);
     if (isEnter(event)) {
-        if (box == editBoxes_.back())
+        if (position == editBoxes_.size() - 1)
             BtnSaveClick();
         else
-            focusNextChild();
+            editBoxes_[position + 1]->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (event->key() == Qt::Key_Up && box != editBoxes_.front()) {
-        focusPreviousChild();
+    if (event->key() == Qt::Key_Up && position > 0) {
+        editBoxes_[position - 1]->setFocus(Qt::BacktabFocusReason);
         return true;
     }
     return false;
@@ -256,14 +258,6 @@ bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
 {
     const auto* widget = qobject_cast<QWidget*>(watched);
     const bool inThisWindow = widget && widget->window() == this;
-    if (inThisWindow && event->type() == QEvent::ShortcutOverride) {
-        // Claim the window keys, so that a box's own use of them (Shift+Ins pastes) gives way.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Escape ||
-            key->key() == Qt::Key_F2 || key->key() == Qt::Key_F12)
-            event->accept();
-        return false;
-    }
     if (inThisWindow && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleWindowKey(key))
@@ -280,11 +274,17 @@ bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
                                             watched == ScrollBox_Memo->viewport() || watched == FilterForm)) {
         // The rows wrap at the area's present width.
         LayOut();
-    } else if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<ui::DbEdit*>(watched); box && editBoxes_.contains(box))
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Coming back from another window (a message box, the pop-up menu) is no entering or
+        // leaving: the pick list stays as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (event->type() == QEvent::FocusOut && watched == BmDBGrid)
+            ClosePickList();
+        else if (auto* box = qobject_cast<ui::DbEdit*>(watched);
+                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box))
             EditBoxEnter(box);
-    } else if (event->type() == QEvent::FocusOut && watched == BmDBGrid) {
-        ClosePickList();
     }
     return QDialog::eventFilter(watched, event);
 }
