@@ -310,15 +310,16 @@ void TEditTableForm::LayOut()
         sizes << QSize(editBoxWidths_[k], editBoxes_[k]->height());
     const int editWidth = ScrollBox_Edit->viewport()->width();
     const FlowLayoutResult flow = flowLayout(editWidth, labelChars_ * letterM, sizes);
-    int bottom = 0;
+    QRect used;
     for (int k = 0; k < flow.rows.size(); ++k) {
         editLabels_[k]->move(flow.rows[k].label);
         editBoxes_[k]->setGeometry(flow.rows[k].box);
-        bottom = std::max(bottom, flow.rows[k].box.bottom() + 1);
+        used |= flow.rows[k].box;
     }
     if (!editBoxes_.isEmpty())
         ScrollBox_Edit->setFixedHeight(flow.areaHeight);
-    editPanel_->resize(editWidth, bottom + 7);
+    // A box wider than the area makes the area scroll sideways too.
+    editPanel_->resize(std::max(editWidth, used.right() + 1), used.bottom() + 1 + 7);
 
     sizes.clear();
     for (const ui::DbMemo* memo : memoBoxes_)
