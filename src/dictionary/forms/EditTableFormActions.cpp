@@ -8,6 +8,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/DeferredError.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -283,8 +284,14 @@ bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut && watched == BmDBGrid)
             ClosePickList();
         else if (auto* box = qobject_cast<ui::DbEdit*>(watched);
-                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box))
-            EditBoxEnter(box);
+                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box)) {
+            // Focus changes happen inside Qt's own code: a failing pick list is shown afterwards.
+            try {
+                EditBoxEnter(box);
+            } catch (const std::exception&) {
+                ui::showErrorLater(std::current_exception());
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
