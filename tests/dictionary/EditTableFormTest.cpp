@@ -225,6 +225,18 @@ TEST_F(EditTableFormTest, PickListNamingAMissingFieldKeepsWhatWasAssignedBefore)
     EXPECT_EQ(QApplication::focusWidget(), editor.BmDBGrid);
 }
 
+TEST_F(EditTableFormTest, AnEmptyPickListWritesEmptyTexts)
+{
+    setItem(QStringLiteral("NM_001"), QStringLiteral("SSGQ"),
+            QStringLiteral("取值参数 = 'SELECT GQMC FROM NM_007 WHERE XH < 0'"));
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    editor.editBoxes().front()->setFocus();
+    ASSERT_TRUE(editor.pickListOpen());
+    QTest::keyClick(editor.BmDBGrid, Qt::Key_Return);
+    EXPECT_EQ(table().state(), db::DataSet::State::Edit);
+    EXPECT_EQ(fieldText(QStringLiteral("SSGQ")), QString());
+}
+
 TEST_F(EditTableFormTest, ChoosingInTheLastBoxWithoutMemosSavesAndAsks)
 {
     setItem(QStringLiteral("NM_007"), QStringLiteral("GQMC"),
@@ -260,6 +272,30 @@ TEST_F(EditTableFormTest, ClosingWithUnsavedChanges)
         EXPECT_TRUE(editor.FormCloseQuery());
         EXPECT_EQ(appText(QStringLiteral("SELECT GQMC FROM NM_007 WHERE XH = 1")), QStringLiteral("改名"));
     }
+}
+
+TEST_F(EditTableFormTest, ShowTableEditorRunsTheWindowAndExitAsksAboutUnsavedChanges)
+{
+    prompter.answerModal([](QDialog& dialog) {
+        auto& editor = static_cast<TEditTableForm&>(dialog);
+        QApplication::setActiveWindow(&editor);
+        ui::DbEdit* name = editor.editBoxes().back();
+        name->setFocus();
+        name->selectAll();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("改名"));
+        QApplication::sendEvent(name, &key);
+        editor.BtnExit->click();
+    });
+    prompter.answer(Answer::Cancel);
+    ShowTableEditor(QStringLiteral("NM_007"), {}, true, true);
+    ASSERT_EQ(prompter.prompts(test::PromptKind::Modal).size(), 1);
+    EXPECT_EQ(prompter.prompts(test::PromptKind::Modal).front().caption,
+              QStringLiteral("编辑数据表：NM_007"));
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("当前数据还没有保存，要保存该记录吗？")});
+    EXPECT_EQ(appText(QStringLiteral("SELECT GQMC FROM NM_007 WHERE XH = 1")), QStringLiteral("一区"));
+    // The shared cursor stays open for its next user.
+    EXPECT_TRUE(table().isActive());
+    EXPECT_EQ(table().state(), db::DataSet::State::Browse);
 }
 
 TEST_F(EditTableFormTest, UndoAndDeleteAsk)
