@@ -11,6 +11,7 @@
 #include "app/forms/InputPassWordDlg.h"
 #include "app/forms/ShowDqyhForm.h"
 #include "dictionary/forms/CalendarForm.h"
+#include "dictionary/forms/EditTableForm.h"
 #include "platform/ui/Prompter.h"
 
 #include <QAction>
@@ -23,12 +24,26 @@ namespace {
 
 const QString Notice = QStringLiteral("提示");
 
+// The desktop opens every table editor on the whole table, appending allowed, in key order.
+void editTable(const QString& identifier)
+{
+    ShowTableEditor(identifier, QString(), true, true);
+}
+
 } // namespace
 
 void TFormSys::defineCommands()
 {
     // Items whose window has not been built yet have no command here and stay disabled.
     commands_ = {
+        {QStringLiteral("管区编码"), [] { editTable(QStringLiteral("NM_007")); }},
+        {QStringLiteral("摊位类型"), [] { editTable(QStringLiteral("NM_003")); }},
+        {QStringLiteral("行业编码"), [] { editTable(QStringLiteral("NM_004")); }},
+        {QStringLiteral("发票项目"), [] { editTable(QStringLiteral("NM_011")); }},
+        {QStringLiteral("收据费用"), [] { editTable(QStringLiteral("NM_008")); }},
+        {QStringLiteral("摊位信息"), [] { editTable(QStringLiteral("NM_001")); }},
+        {QStringLiteral("单摊业主"), [] { editTable(QStringLiteral("NM_014")); }},
+        {QStringLiteral("双摊业主"), [] { editTable(QStringLiteral("NM_015")); }},
         {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
         {QStringLiteral("帮助"), [] {}},
         {QStringLiteral("关于"), [this] { ShowAbout(); }},
