@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace dorvex::ui {
 
@@ -168,6 +169,9 @@ void QtPrompter::beep()
 
 int QtPrompter::runModal(QDialog& dialog)
 {
+    // A maximised window also fills the screen where no window manager applies the state.
+    if (dialog.windowState().testFlag(Qt::WindowMaximized) && dialog.screen() != nullptr)
+        dialog.setGeometry(dialog.screen()->availableGeometry());
     return dialog.exec();
 }
 
