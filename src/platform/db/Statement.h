@@ -10,7 +10,8 @@ enum class StorageClass { Null, Integer, Real, Text, Blob };
 
 // A prepared statement of an engine, already in the engine's own dialect.
 // Every failure throws AppError carrying the engine's message.
-class Statement {
+class Statement
+{
 public:
     virtual ~Statement() = default;
 

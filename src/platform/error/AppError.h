@@ -8,7 +8,8 @@ namespace dorvex {
 // The one exception type of the system. Its text is what the user reads in the
 // error box (Chinese for the system's own messages, the engine's text for
 // database failures). Windows never catch it: the application's error display does.
-class AppError : public std::runtime_error {
+class AppError : public std::runtime_error
+{
 public:
     explicit AppError(const QString& message);
 
