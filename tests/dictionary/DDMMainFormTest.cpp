@@ -173,10 +173,15 @@ TEST_F(DDMMainFormTest, EditCommandsOpenTheEditorsModally)
 {
     QStringList opened;
     const auto record = [&opened](QDialog& dialog) { opened << dialog.windowTitle(); };
-    prompter.answerModal(record).answerModal(record);
+    prompter.answerModal(record).answerModal(record).answerModal(record);
     form->EditDataSet();
     form->EditDataItems();
-    EXPECT_EQ(opened, QStringList({QStringLiteral("数据集编辑器"), QStringLiteral("数据项编辑器")}));
+    ASSERT_TRUE(FindDataSet(QStringLiteral("NM_007")));
+    form->EditTableClick();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.mid(0, 2),
+              QStringList({QStringLiteral("数据集编辑器"), QStringLiteral("数据项编辑器")}));
+    EXPECT_EQ(modules.UserADOTable.tableName(), QStringLiteral("NM_007"));
 }
 
 TEST_F(DDMMainFormTest, FieldListPrintsTheDescriptiveColumnsAndLeavesTheGridAsBefore)
