@@ -13,7 +13,9 @@ namespace dorvex {
 
 namespace {
 
-const QString DateLine = QStringLiteral("%[Today]");
+// The page text of the date line, and the macro it holds.
+const QString TodayMacro = QStringLiteral("%[Today]");
+const QString DateLine = TodayMacro;
 
 // The grid's visible columns: their titles, and the rows as texts.
 struct GridText
@@ -63,7 +65,7 @@ QString TodayText()
 print::PrintJob GridListPrintJob(const ui::DbGrid& grid, const QString& title)
 {
     const GridText text = gridText(grid);
-    const QString dateLine = QString(DateLine).replace(DateLine, TodayText());
+    const QString dateLine = QString(DateLine).replace(TodayMacro, TodayText());
     print::PrintJob job(title, [text, title, dateLine](QPainter& painter, QPagedPaintDevice& device) {
         painter.setFont(QFont(QStringLiteral("宋体"), 10));
         const qreal width = device.width();
