@@ -11,6 +11,7 @@
 #include "app/forms/InputPassWordDlg.h"
 #include "app/forms/ShowDqyhForm.h"
 #include "dictionary/forms/CalendarForm.h"
+#include "dictionary/forms/DDMMainForm.h"
 #include "dictionary/forms/EditTableForm.h"
 #include "platform/ui/Prompter.h"
 
@@ -45,6 +46,7 @@ void TFormSys::defineCommands()
         {QStringLiteral("单摊业主"), [] { editTable(QStringLiteral("NM_014")); }},
         {QStringLiteral("双摊业主"), [] { editTable(QStringLiteral("NM_015")); }},
         {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
+        {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
         {QStringLiteral("帮助"), [] {}},
         {QStringLiteral("关于"), [this] { ShowAbout(); }},
         {QStringLiteral("当前配置"), [this] { ShowCurrentConfiguration(); }},
