@@ -1,0 +1,34 @@
+#include "platform/print/GridPrintJob.h"
+#include "platform/text/ShortDate.h"
+#include "support/PdfText.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dorvex;
+
+TEST(GridPrintJob, EveryPageCarriesTheTitleAndColumnTitlesAndAllRowsArePrinted)
+{
+    print::GridText grid{{QStringLiteral("数据集标识"), QStringLiteral("数据集名称")}, {}};
+    for (int row = 0; row < 120; ++row)
+        grid.rows << QStringList{QStringLiteral("SET_%1").arg(row), QStringLiteral("名称甲乙")};
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("list.pdf"));
+    print::gridPrintJob(QStringLiteral("数据集列表"), grid).writePdf(file);
+
+    const QStringList pages = test::pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("数据集列表")));
+        EXPECT_TRUE(page.contains(QStringLiteral("数据集名称")));
+    }
+    EXPECT_EQ(test::pdfText(file).count(QStringLiteral("名称甲乙")), 120);
+}
+
+TEST(GridPrintJob, TodayMacroBecomesTheShortDate)
+{
+    EXPECT_EQ(print::expandPageMacros(QStringLiteral("打印日期：%[Today]")),
+              QStringLiteral("打印日期：") + text::shortDate(QDate::currentDate()));
+}
