@@ -1,14 +1,13 @@
 // The desktop's commands and what the logged-in user may reach of them.
 #include "app/forms/FormSys.h"
 
-#include "app/ConfigFiles.h"
 #include "app/DesktopTexts.h"
 #include "app/MacroTable.h"
 #include "app/MenuAvailability.h"
 #include "app/SysParam.h"
 #include "app/forms/AboutBox.h"
-#include "app/forms/BrowseForFolderDialog.h"
 #include "app/forms/InputPassWordDlg.h"
+#include "app/forms/PathTool.h"
 #include "app/forms/ShowDqyhForm.h"
 #include "dictionary/forms/CalendarForm.h"
 #include "dictionary/forms/DDMMainForm.h"
@@ -104,12 +103,8 @@ void TFormSys::ShowCurrentConfiguration()
 
 void TFormSys::ChooseDataFolder()
 {
-    TBrowseForFolderDialog dialog;
-    dialog.setTitle(DataFolderDialogTitle);
-    if (!dialog.Execute())
-        return;
-    config::setDataFolderSetting(dialog.folder());
-    ui::prompter().message(ui::MessageKind::Information, RestartForDataFolderMessage, Notice);
+    if (ChooseDataFolderSetting())
+        ui::prompter().message(ui::MessageKind::Information, RestartForDataFolderMessage, Notice);
 }
 
 void TFormSys::ShowAbout()

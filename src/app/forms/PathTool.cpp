@@ -1,20 +1,27 @@
 #include "app/forms/PathTool.h"
 
 #include "app/ConfigFiles.h"
+#include "app/DesktopTexts.h"
 #include "app/forms/BrowseForFolderDialog.h"
 #include "platform/ui/Prompter.h"
 
 namespace dorvex {
 
-void RunPathTool()
+std::optional<QString> ChooseDataFolderSetting()
 {
     TBrowseForFolderDialog dialog;
-    dialog.setTitle(QStringLiteral("请指定数据库所在的路径:"));
+    dialog.setTitle(DataFolderDialogTitle);
     if (!dialog.Execute())
-        return;
+        return std::nullopt;
     config::setDataFolderSetting(dialog.folder());
-    ui::prompter().information(QStringLiteral("数据库的路径已经变为：%1,请检查！").arg(dialog.folder()),
-                               QStringLiteral("提示"));
+    return dialog.folder();
+}
+
+void RunPathTool()
+{
+    if (const std::optional<QString> folder = ChooseDataFolderSetting())
+        ui::prompter().information(QStringLiteral("数据库的路径已经变为：%1,请检查！").arg(*folder),
+                                   QStringLiteral("提示"));
 }
 
 } // namespace dorvex

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 namespace dorvex {
+
+// Asks for the data folder and, only when the user confirms one, writes it as the data folder
+// setting of ShellDesktop.ini; returns the folder written. The desktop and Dorvexpath share it.
+std::optional<QString> ChooseDataFolderSetting();
 
 // The folder utility (Dorvexpath): asks for the data folder and, only when the user confirms
 // one, writes it as the data folder into ShellDesktop.ini of the program folder and says so.
