@@ -24,5 +24,12 @@ inline const QString RequestedPosition = QStringLiteral("控件序号");
 inline const QString ItemIdentifier = QStringLiteral("数据项标识");
 inline const QString ItemName = QStringLiteral("数据项名称");
 inline const QString Browsable = QStringLiteral("浏览性");
+inline const QString Editable = QStringLiteral("编辑性");
+inline const QString Locatable = QStringLiteral("定位性");
+inline const QString ControlType = QStringLiteral("控件类型");
+inline const QString ControlWidth = QStringLiteral("控件宽度");
+inline const QString ItemHint = QStringLiteral("数据项说明");
+inline const QString ValueStatement = QStringLiteral("取值参数");
+inline const QString AssignList = QStringLiteral("赋值参数");
 
 } // namespace dorvex::catalogue

@@ -32,13 +32,13 @@ namespace dorvex {
 
 namespace {
 
-const QString Editable = QStringLiteral("编辑性");
-const QString ControlType = QStringLiteral("控件类型");
-const QString ControlWidth = QStringLiteral("控件宽度");
-const QString ItemHint = QStringLiteral("数据项说明");
-const QString ValueStatement = QStringLiteral("取值参数");
-const QString AssignList = QStringLiteral("赋值参数");
-const QString Locatable = QStringLiteral("定位性");
+using catalogue::AssignList;
+using catalogue::ControlType;
+using catalogue::ControlWidth;
+using catalogue::Editable;
+using catalogue::ItemHint;
+using catalogue::Locatable;
+using catalogue::ValueStatement;
 
 const QString MismatchMessage = QStringLiteral("数据库描述文件和数据库文件的字段不对应！");
 
