@@ -10,6 +10,7 @@
 #include "app/forms/InputPassWordDlg.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -41,10 +42,10 @@ protected:
                                          {name, password, level});
     }
 
-    // Runs the login, answering its dialog: picks the entry at position choice (unless
-    // negative) and types each password in turn, pressing OK after each. A dialog still open
-    // after the last one is closed as cancelled.
-    bool login(int choice, const QStringList& passwords)
+    // Answers the next login dialog: picks the entry at position choice (unless negative) and
+    // types each password in turn, pressing OK after each. A dialog still open after the last
+    // one is closed as cancelled.
+    void answerLogin(int choice, const QStringList& passwords)
     {
         captions.clear();
         prompter.answerModal([choice, passwords, this](QDialog& dialog) {
@@ -54,12 +55,18 @@ protected:
             shownChoice = login.YHMC_BOX->currentIndex();
             for (const QString& password : passwords) {
                 login.PASS_Edit->setText(password);
+                EXPECT_EQ(login.PASS_Edit->displayText(), QString(password.size(), QLatin1Char('*')));
                 login.OkBtnClick();
                 captions << login.windowTitle();
                 if (!login.isVisible())
                     break;
             }
         });
+    }
+
+    bool login(int choice, const QStringList& passwords)
+    {
+        answerLogin(choice, passwords);
         return RunLogin();
     }
 
@@ -135,4 +142,26 @@ TEST_F(LoginTest, RememberedChoicePastTheListPreselectsThePlaceholder)
     EXPECT_FALSE(login(-1, {QStringLiteral("abc")}));
     EXPECT_EQ(shownChoice, 0);
     EXPECT_TRUE(login(-1, {DeveloperPassPhrase}));
+}
+
+TEST_F(LoginTest, AShellDesktopIniThatCannotBeWrittenIsShownOnceAfterTheUserIsAppliedAndTheLoginStands)
+{
+    // Permission bits do not stop root, so a folder in the file's place makes the write fail.
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("ShellDesktop.ini")));
+    answerLogin(2, {QStringLiteral("zs")});
+    prompter.answer(ui::Answer::Ok);
+    int errorsWhenApplied = -1;
+    QString userWhenApplied;
+    ASSERT_TRUE(RunLogin([&] {
+        errorsWhenApplied = prompter.prompts(test::PromptKind::Message).size();
+        userWhenApplied = SysParam.CurrentUser.UserName;
+    }));
+
+    EXPECT_EQ(errorsWhenApplied, 0);
+    EXPECT_EQ(userWhenApplied, QStringLiteral("张三"));
+    EXPECT_EQ(SysParam.CurrentUser.UserLevel, QStringLiteral("操作员级"));
+    const QList<test::Prompt> errors = prompter.prompts(test::PromptKind::Message);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].messageKind, ui::MessageKind::Error);
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("ShellDesktop.ini"))) << errors[0].text.toStdString();
 }

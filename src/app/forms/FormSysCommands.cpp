@@ -8,10 +8,7 @@
 #include "app/forms/AboutBox.h"
 #include "app/forms/InputPassWordDlg.h"
 #include "app/forms/PathTool.h"
-#include "app/forms/ShowDqyhForm.h"
-#include "dictionary/forms/CalendarForm.h"
-#include "dictionary/forms/DDMMainForm.h"
-#include "dictionary/forms/EditTableForm.h"
+#include "platform/ui/CalendarForm.h"
 #include "platform/ui/Prompter.h"
 
 #include <QAction>
@@ -24,28 +21,11 @@ namespace {
 
 const QString Notice = QStringLiteral("提示");
 
-// The desktop opens every table editor on the whole table, appending allowed, in key order.
-void editTable(const QString& identifier)
-{
-    ShowTableEditor(identifier, QString(), true, true);
-}
-
 } // namespace
 
-void TFormSys::defineCommands()
+void TFormSys::defineCommands(const DesktopCommands& given)
 {
-    // Items whose window has not been built yet have no command here and stay disabled.
-    commands_ = {
-        {QStringLiteral("管区编码"), [] { editTable(QStringLiteral("NM_007")); }},
-        {QStringLiteral("摊位类型"), [] { editTable(QStringLiteral("NM_003")); }},
-        {QStringLiteral("行业编码"), [] { editTable(QStringLiteral("NM_004")); }},
-        {QStringLiteral("发票项目"), [] { editTable(QStringLiteral("NM_011")); }},
-        {QStringLiteral("收据费用"), [] { editTable(QStringLiteral("NM_008")); }},
-        {QStringLiteral("摊位信息"), [] { editTable(QStringLiteral("NM_001")); }},
-        {QStringLiteral("单摊业主"), [] { editTable(QStringLiteral("NM_014")); }},
-        {QStringLiteral("双摊业主"), [] { editTable(QStringLiteral("NM_015")); }},
-        {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
-        {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+    const QHash<QString, std::function<void()>> own{
         {QStringLiteral("帮助"), [] {}},
         {QStringLiteral("关于"), [this] { ShowAbout(); }},
         {QStringLiteral("当前配置"), [this] { ShowCurrentConfiguration(); }},
@@ -53,6 +33,8 @@ void TFormSys::defineCommands()
         {QStringLiteral("重新登录"), [this] { UserBtnClick(); }},
         {QStringLiteral("退出"), [this] { close(); }},
     };
+    commands_ = given.windows;
+    commands_.insert(own);
 }
 
 void TFormSys::ApplyMenuAvailability()
@@ -83,10 +65,12 @@ void TFormSys::ApplyMenuAvailability()
 
 void TFormSys::UserBtnClick()
 {
-    if (!RunLogin())
-        return;
-    refreshUserHint();
-    ApplyMenuAvailability();
+    // The new user's hint and menus are in place before the login writes ShellDesktop.ini, so
+    // a failing write never leaves the previous user's menus behind it.
+    RunLogin([this] {
+        refreshUserHint();
+        ApplyMenuAvailability();
+    });
 }
 
 void TFormSys::DateBtnClick()

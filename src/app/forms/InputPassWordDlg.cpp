@@ -5,6 +5,8 @@
 #include "app/Login.h"
 #include "app/SysParam.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
 
 #include <QComboBox>
@@ -37,7 +39,7 @@ TInputPassWordDlg::TInputPassWordDlg(QWidget* parent) : QDialog(parent)
     YHMC_BOX->setEditable(false);
     YHMC_BOX->setMinimumWidth(200);
     PASS_Edit = new QLineEdit(this);
-    PASS_Edit->setEchoMode(QLineEdit::Password);
+    ui::showAsPasswordBox(*PASS_Edit);
     OkBtn = new QPushButton(QStringLiteral("确定"), this);
     OkBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("取消"), this);
@@ -122,7 +124,7 @@ bool TInputPassWordDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool RunLogin()
+bool RunLogin(const std::function<void()>& applyUser)
 {
     TInputPassWordDlg dialog;
     const int lastChoice = config::lastLoginChoice();
@@ -152,9 +154,16 @@ bool RunLogin()
     dialog.PASS_Edit->setFocus();
 
     ui::prompter().runModal(dialog);
-    if (dialog.loggedIn())
+    if (!dialog.loggedIn())
+        return false;
+    if (applyUser)
+        applyUser();
+    try {
         config::setLastLoginChoice(dialog.YHMC_BOX->currentIndex());
-    return dialog.loggedIn();
+    } catch (const std::exception& error) {
+        ui::showError(error);
+    }
+    return true;
 }
 
 } // namespace dorvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -41,8 +42,10 @@ private:
     std::optional<QString> expectedPassword_; // none when the shown user is not in the table
 };
 
-// Runs the login; true when a user logged in. Sets CurrentUser and remembers the chosen
-// entry in ShellDesktop.ini only on success.
-bool RunLogin();
+// Runs the login; true when a user logged in. On success it sets CurrentUser, calls applyUser
+// (the desktop's hint and menus for the new user) and only then remembers the chosen entry in
+// ShellDesktop.ini. A failing write is shown as an error and the login stands: the program
+// folder being read-only is no reason to refuse a user who gave the right password.
+bool RunLogin(const std::function<void()>& applyUser = {});
 
 } // namespace dorvex
