@@ -9,7 +9,8 @@
 #include "app/forms/FormSys.h"
 #include "app/forms/InputPassWordDlg.h"
 #include "app/forms/StartMenu.h"
-#include "dictionary/forms/CalendarForm.h"
+#include "program/ProgramAssembly.h"
+#include "platform/ui/CalendarForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +21,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cstddef>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace dorvex;
 using dorvex::test::PromptKind;
@@ -54,12 +61,46 @@ protected:
     }
 };
 
+// A client of the restore channel held open by the test, to see when the desktop has done with it.
+class ChannelClient
+{
+public:
+    explicit ChannelClient(const QString& name) : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray encoded = name.toUtf8();
+        std::memcpy(address.sun_path + 1, encoded.constData(), static_cast<size_t>(encoded.size()));
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + encoded.size());
+        EXPECT_EQ(::connect(socket_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    }
+    ~ChannelClient() { ::close(socket_); }
+    ChannelClient(const ChannelClient&) = delete;
+    ChannelClient& operator=(const ChannelClient&) = delete;
+
+    void send(const QByteArray& text)
+    {
+        EXPECT_EQ(::write(socket_, text.constData(), static_cast<size_t>(text.size())), text.size());
+        ::shutdown(socket_, SHUT_WR);
+    }
+    // True once the desktop has closed its end.
+    bool hungUp() const
+    {
+        pollfd waiting{socket_, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&waiting, 1, 0) > 0 && ::recv(socket_, &byte, 1, MSG_PEEK) == 0;
+    }
+
+private:
+    int socket_;
+};
+
 } // namespace
 
 TEST_F(DesktopTest, DeveloperSeesSystemToolsButCannotChangeThePassword)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     EXPECT_EQ(desktop.windowTitle(), QStringLiteral("系统主界面"));
     EXPECT_TRUE(desktop.menuItem(QStringLiteral("系统工具"))->isVisible());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("修改密码"))->isEnabled());
@@ -76,7 +117,7 @@ TEST_F(DesktopTest, DeveloperSeesSystemToolsButCannotChangeThePassword)
 TEST_F(DesktopTest, EntriesWithoutTheirWindowYetAreDisabledTheTableEditorsEnabled)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     for (const char* later : {"摊位管理", "摊位查询", "图形分析", "数据转移", "用户管理"})
         EXPECT_FALSE(desktop.menuItem(QString::fromUtf8(later))->isEnabled()) << later;
     for (const char* editor : {"管区编码", "摊位类型", "行业编码", "发票项目", "收据费用", "摊位信息",
@@ -89,7 +130,7 @@ TEST_F(DesktopTest, EntriesWithoutTheirWindowYetAreDisabledTheTableEditorsEnable
 TEST_F(DesktopTest, QueryUserHasMarketAndBasicInformationDisabledAndReLoginAppliesTheNewLevel)
 {
     logInAs(QStringLiteral("查询员"), QStringLiteral("查询用户"));
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("系统工具"))->isVisible());
@@ -118,10 +159,33 @@ TEST_F(DesktopTest, QueryUserHasMarketAndBasicInformationDisabledAndReLoginAppli
     EXPECT_EQ(SysParam.CurrentUser.UserLevel, QStringLiteral("操作员级"));
 }
 
+TEST_F(DesktopTest, ReLoginWhileShellDesktopIniCannotBeWrittenAppliesTheNewLevelAndShowsTheErrorOnce)
+{
+    logInAs(QStringLiteral("查询员"), QStringLiteral("查询用户"));
+    TFormSys desktop(MakeDesktopCommands());
+    // Read-only as root sees it: permission bits do not stop root, a folder in the file's place does.
+    ASSERT_TRUE(QFile::remove(program.path() + QStringLiteral("ShellDesktop.ini")));
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("ShellDesktop.ini")));
+
+    answerLogin(QStringLiteral("管理员"), QStringLiteral("admin"));
+    prompter.answer(ui::Answer::Ok);
+    desktop.UserBtn->click();
+
+    EXPECT_EQ(SysParam.CurrentUser.UserLevel, QStringLiteral("管理员级"));
+    EXPECT_EQ(desktop.UserBtn->toolTip(), QStringLiteral("管理员"));
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
+    EXPECT_TRUE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
+    const QList<test::Prompt> errors = prompter.prompts(PromptKind::Message);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].messageKind, ui::MessageKind::Error);
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("ShellDesktop.ini"))) << errors[0].text.toStdString();
+}
+
 TEST_F(DesktopTest, TheDateButtonShowsTheWorkingDateAndTheMacrosFollowAChangedOne)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     EXPECT_EQ(SysParam.WorkDate, QDate::currentDate());
     EXPECT_EQ(SysParam.ProgramPath, program.path());
 
@@ -151,7 +215,7 @@ TEST_F(DesktopTest, TheDateButtonShowsTheWorkingDateAndTheMacrosFollowAChangedOn
 TEST_F(DesktopTest, DataConfigurationIsShownByCurrentConfigurationWhileTheDatabasesStayOnTheOldFolder)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     desktop.CompleteStartUp();
     const QString oldFolder = SysParam.DataPath;
 
@@ -187,7 +251,7 @@ TEST_F(DesktopTest, WithoutTheApplicationDatabaseTheDesktopOpensAfterAnErrorBox)
 {
     ASSERT_TRUE(QFile::remove(dataFile(ApplicationDatabaseFile)));
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     prompter.answer(ui::Answer::Ok);
     desktop.CompleteStartUp();
     const QList<test::Prompt> messages = prompter.prompts(PromptKind::Message);
@@ -202,7 +266,7 @@ TEST_F(DesktopTest, WithoutTheApplicationDatabaseTheDesktopOpensAfterAnErrorBox)
 TEST_F(DesktopTest, StartUpWithNothingDueIsSilentAndClosingClosesBothDatabases)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     desktop.CompleteStartUp();
     EXPECT_TRUE(prompter.prompts().isEmpty());
     modules.UserADOConnection.ensureOpen();
@@ -214,7 +278,7 @@ TEST_F(DesktopTest, StartUpWithNothingDueIsSilentAndClosingClosesBothDatabases)
 TEST_F(DesktopTest, TheStartButtonOpensTheMenuWithItsSideBandAndARightClickWithout)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     desktop.resize(1024, 768);
     desktop.show();
     const int plainWidth = desktop.StartMenu->sizeHint().width();
@@ -237,7 +301,7 @@ TEST_F(DesktopTest, TheStartButtonOpensTheMenuWithItsSideBandAndARightClickWitho
 TEST_F(DesktopTest, TheAboutBoxClosesOnAClick)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
     bool closed = false;
     prompter.answerModal([&closed](QDialog& dialog) {
         auto& about = dynamic_cast<TAboutBox&>(dialog);
@@ -248,24 +312,46 @@ TEST_F(DesktopTest, TheAboutBoxClosesOnAClick)
     EXPECT_TRUE(closed);
 }
 
-TEST_F(DesktopTest, TheRestoreMessageRestoresTheMinimisedDesktopAndOtherTextsAreIgnored)
+TEST_F(DesktopTest, ASecondStartFindsTheDesktopWhichComesToTheFrontWithoutWaitingOnOtherClients)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
-    TFormSys desktop;
+    TFormSys desktop(MakeDesktopCommands());
+    const QString name = restoreChannelName(program.path());
+    RestoreChannel channel;
+    ASSERT_EQ(channel.listen(name), RestoreChannel::Claim::Listening);
+    desktop.AnswerRestoreRequests(channel);
+    QSignalSpy requests(&channel, &RestoreChannel::restoreRequested);
     desktop.show();
     desktop.QuickLaunchButtons[1]->click(); // 使系统最小化
     EXPECT_EQ(desktop.QuickLaunchButtons[1]->toolTip(), QStringLiteral("使系统最小化"));
     ASSERT_TRUE(desktop.isMinimized());
 
-    ASSERT_TRUE(sendRestoreMessage(desktop.restoreChannelPath(), "hello"));
-    QTest::qWait(100);
+    // The second program finds the name held and leaves it, also when it goes.
+    {
+        RestoreChannel second;
+        EXPECT_EQ(second.listen(name), RestoreChannel::Claim::AnotherDesktop);
+    }
+    EXPECT_TRUE(channel.isListening());
+
+    // A stranger's text is read to its end and ignored.
+    ChannelClient stranger(name);
+    stranger.send("hello");
+    EXPECT_TRUE(QTest::qWaitFor([&stranger] { return stranger.hungUp(); }));
+    EXPECT_EQ(requests.count(), 0);
     EXPECT_TRUE(desktop.isMinimized());
 
-    ASSERT_TRUE(sendRestoreMessage(desktop.restoreChannelPath()));
+    // A client that connects and says nothing does not hold up the one behind it, and is dropped.
+    ChannelClient silent(name);
+    ASSERT_TRUE(sendRestoreMessage(name));
     EXPECT_TRUE(QTest::qWaitFor([&desktop] { return !desktop.isMinimized(); }));
+    EXPECT_EQ(requests.count(), 1);
+    EXPECT_FALSE(silent.hungUp());
+    EXPECT_TRUE(QTest::qWaitFor([&silent] { return silent.hungUp(); }));
 
-    // Another program folder has a channel of its own.
-    EXPECT_NE(restoreChannelPath(QStringLiteral("/elsewhere/")), desktop.restoreChannelPath());
+    // Another program folder has a channel of its own; a closed desktop's name is free again.
+    EXPECT_NE(restoreChannelName(QStringLiteral("/elsewhere/")), name);
     desktop.close();
-    EXPECT_FALSE(sendRestoreMessage(desktop.restoreChannelPath()));
+    EXPECT_FALSE(sendRestoreMessage(name));
+    RestoreChannel next;
+    EXPECT_EQ(next.listen(name), RestoreChannel::Claim::Listening);
 }

@@ -8,10 +8,8 @@
 #include "app/MacroTable.h"
 #include "app/StartMenuLayout.h"
 #include "app/SysParam.h"
-#include "app/forms/ShowDqyhForm.h"
 #include "app/forms/StartMenu.h"
-#include "dictionary/Catalogue.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -60,13 +58,15 @@ QToolButton* trayButton(QWidget* parent, const QString& icon)
 
 } // namespace
 
-TFormSys::TFormSys(QWidget* parent)
+TFormSys::TFormSys(DesktopCommands commands, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), StartMenu(new TStartMenu(this)),
+      beforeApplicationDatabase_(std::move(commands.beforeApplicationDatabase)),
+      afterApplicationDatabase_(std::move(commands.afterApplicationDatabase)),
       background_(QStringLiteral(":/icons/desk_desktop.png"))
 {
     setObjectName(QStringLiteral("FormSys"));
     setWindowTitle(QStringLiteral("系统主界面"));
-    defineCommands();
+    defineCommands(commands);
     buildStartMenu();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,31 +83,22 @@ TFormSys::TFormSys(QWidget* parent)
     refreshUserHint();
     ApplyMenuAvailability();
     StartMenu->setSideBand(false);
-
-    connect(&restoreChannel_, &RestoreChannel::restoreRequested, this, &TFormSys::RestoreOrBringToFront);
-    restoreChannel_.listen(restoreChannelPath());
 }
 
 void TFormSys::CompleteStartUp()
 {
     try {
-        OpenCatalogueTables();
+        if (beforeApplicationDatabase_)
+            beforeApplicationDatabase_();
         TDataModules& modules = DataModules();
         OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile,
                         SystemDatabasePassword);
-        ShowExpiringStalls(false);
+        if (afterApplicationDatabase_)
+            afterApplicationDatabase_();
     } catch (const std::exception& error) {
         // The desktop opens all the same; functions that need what failed report it when used.
-        if (auto* application = qobject_cast<ui::Application*>(QCoreApplication::instance()))
-            application->showError(error);
-        else
-            ui::prompter().error(ui::errorText(error));
+        ui::showError(error);
     }
-}
-
-QString TFormSys::restoreChannelPath() const
-{
-    return dorvex::restoreChannelPath(programFolder());
 }
 
 void TFormSys::buildStartMenu()
@@ -258,13 +249,20 @@ void TFormSys::closeEvent(QCloseEvent* event)
     TDataModules& modules = DataModules();
     modules.SysADOConnection.close();
     modules.UserADOConnection.close();
-    restoreChannel_.close();
+    if (restoreChannel_)
+        restoreChannel_->close();
     event->accept();
 }
 
 void TFormSys::MinimiseProgram()
 {
     showMinimized();
+}
+
+void TFormSys::AnswerRestoreRequests(RestoreChannel& channel)
+{
+    restoreChannel_ = &channel;
+    connect(&channel, &RestoreChannel::restoreRequested, this, &TFormSys::RestoreOrBringToFront);
 }
 
 void TFormSys::RestoreOrBringToFront()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/RestoreChannel.h"
+#include "app/forms/DesktopCommands.h"
 
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -25,7 +27,8 @@ class TFormSys : public QWidget
     Q_OBJECT
 public:
     // Creation steps up to the start menu's side band: working date, macros, user, availability.
-    explicit TFormSys(QWidget* parent = nullptr);
+    // The commands open the other folders' windows.
+    explicit TFormSys(DesktopCommands commands, QWidget* parent = nullptr);
 
     // The remaining creation steps, run once the desktop is on the screen so that the reminder
     // shows above it: the catalogue tables, the application database and the reminder. An error
@@ -56,9 +59,9 @@ public:
     void MinimiseProgram();          // "使系统最小化"
     // WM_USER+3: restored when minimised, otherwise brought to the front.
     void RestoreOrBringToFront();
-
-    // The path of the local socket on which the desktop listens for the restore message.
-    QString restoreChannelPath() const;
+    // Answers the restore messages of the channel that start-up claimed for the program folder,
+    // and closes it when the desktop closes.
+    void AnswerRestoreRequests(RestoreChannel& channel);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,9 +69,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The dispatch table: the command of each menu caption. An item without one is disabled,
-    // so a function enables its item by adding its command here.
-    void defineCommands();
+    // The dispatch table: the desktop's own commands and the windows it was given, by menu
+    // caption. An item without one is disabled.
+    void defineCommands(const DesktopCommands& given);
     void buildStartMenu();
     QWidget* buildShortcutColumn();
     QFrame* buildTaskBar();
@@ -77,10 +80,12 @@ private:
     void refreshUserHint();
 
     QHash<QString, std::function<void()>> commands_;
+    std::function<void()> beforeApplicationDatabase_;
+    std::function<void()> afterApplicationDatabase_;
     QHash<QString, QAction*> menuItems_;
     QHash<QString, QToolButton*> shortcutButtons_;
     QPixmap background_;
-    RestoreChannel restoreChannel_;
+    QPointer<RestoreChannel> restoreChannel_;
 };
 
 } // namespace dorvex
