@@ -13,9 +13,10 @@ class QueryCursor;
 extern db::QueryCursor* ScriptTarget;
 
 // Runs a script statement by statement on ScriptTarget, expanding macros in each one.
-// Statements end at a ";" outside quoted strings; a block marked "/*$PL/SQL*/" ends
-// with its first "END;". Stops at the first statement the engine refuses and throws
-// AppError with the engine's text; the statements before it stay done.
+// Statements end at a ";" outside quoted strings, quoted names and comments; comments after
+// the last ";" are no statement. A block marked "/*$PL/SQL*/" ends with its first "END;".
+// Stops at the first statement the engine refuses and throws AppError with the engine's
+// text; the statements before it stay done.
 void RunScript(const QString& script);
 
 } // namespace dorvex

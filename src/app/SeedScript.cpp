@@ -1,6 +1,7 @@
 #include "app/SeedScript.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/error/AppError.h"
 
 #include <QFile>
@@ -9,29 +10,15 @@ namespace dorvex {
 
 QStringList splitSeedScript(const QString& script)
 {
+    // Line ends as on this platform, so that a quoted value running over several lines is stored
+    // the same from a file saved on either.
+    QString text = script;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList statements;
-    QString current;
-    const auto finish = [&] {
-        const QString statement = current.trimmed();
-        if (!statement.isEmpty())
-            statements.append(statement);
-        current.clear();
-    };
-    for (QString line : script.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
-            continue;
-        // Lines keep their text, so that a quoted value running over several lines stays as written.
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (trimmed.endsWith(QLatin1Char(';'))) {
-            current += line.left(line.lastIndexOf(QLatin1Char(';')));
-            finish();
-        } else {
-            current += line + QLatin1Char('\n');
-        }
+    for (const db::SqlStatement& statement : db::splitSqlStatements(text)) {
+        if (!statement.code.isEmpty())
+            statements.append(statement.code);
     }
-    finish();
     return statements;
 }
 

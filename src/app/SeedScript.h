@@ -8,8 +8,8 @@ class Connection;
 
 namespace dorvex {
 
-// The statements of a seed script. A statement ends with ";" at the end of a line (so a ";" inside a
-// line, as in a quoted SQL text, does not split it); blank lines and "--" comment lines are dropped.
+// The statements of a seed script, without the comments around them: a ";" outside quoted text and
+// comments ends one; empty statements are dropped.
 QStringList splitSeedScript(const QString& script);
 
 // Runs a seed script stored among the program's resources (":/seed/market.sql") on the connection,

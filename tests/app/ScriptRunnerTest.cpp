@@ -98,10 +98,18 @@ TEST_F(ScriptRunnerTest, RunsEveryStatementAndLeavesTheTargetOnTheLastSelect)
          "a1|x;y|it's;z", "inactive"},
         {"semicolon inside double quotes", "INSERT INTO A VALUES (\"x;y\")", "a1|x;y", "inactive"},
         {"comment first runs as a command", "/* rows */ SELECT * FROM B", "a1", "inactive"},
+        // A quote inside a comment quotes nothing.
+        {"quote in a line comment", "-- Tom's rows\nDELETE FROM A; SELECT * FROM B", "", "b1|b2"},
+        {"quote in a block comment", "/* it's */ DELETE FROM A; SELECT * FROM B", "", "b1|b2"},
+        {"closing comment", "DELETE FROM A; -- done", "", "inactive"},
         {"block up to its first END;",
          "/*$PL/SQL*/ CREATE TRIGGER T1 AFTER INSERT ON B BEGIN INSERT INTO A VALUES (NEW.M); "
          "INSERT INTO A VALUES ('t'); END; INSERT INTO B VALUES ('b3'); SELECT M FROM B WHERE M='b3'",
          "a1|b3|t", "b3"},
+        {"block end inside quotes",
+         "/*$PL/SQL*/ CREATE TRIGGER T1 AFTER INSERT ON B BEGIN INSERT INTO A VALUES ('END;'); END; "
+         "INSERT INTO B VALUES ('b3')",
+         "a1|END;", "inactive"},
         {"whitespace only", " \t\r\n ", "a1", "inactive"},
     };
     for (const ScriptCase& c : cases) {
@@ -126,6 +134,10 @@ TEST_F(ScriptRunnerTest, StopsAtTheFirstRefusedStatementKeepingTheOnesBefore)
          "INSERT INTO A VALUES ('1'); INSERT INTO Missing VALUES (1); INSERT INTO A VALUES ('3')",
          "no such table: Missing"},
         {"empty statement", "INSERT INTO A VALUES ('1');; INSERT INTO A VALUES ('3')", ""},
+        // The open quote holds the rest, so nothing after it runs.
+        {"unterminated quote",
+         "INSERT INTO A VALUES ('1'); INSERT INTO A VALUES ('2); INSERT INTO A VALUES (3)",
+         "unrecognized token"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

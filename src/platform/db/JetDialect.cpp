@@ -2,7 +2,7 @@
 
 #include "platform/db/JetDateTime.h"
 #include "platform/db/Quote.h"
-#include "platform/db/SqlTokens.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/error/AppError.h"
 
 #include <QSet>

@@ -1,6 +1,7 @@
 #include "platform/db/SelectAnalysis.h"
 
 #include "platform/db/BracketedName.h"
+#include "platform/db/SqlLexer.h"
 
 #include <QList>
 #include <QStringList>
@@ -21,61 +22,39 @@ struct Token
     int depth;
 };
 
-qsizetype skipQuoted(const QString& sql, qsizetype pos, QChar close)
-{
-    for (++pos; pos < sql.size(); ++pos) {
-        if (sql[pos] == close) {
-            if (close != QLatin1Char(']') && pos + 1 < sql.size() && sql[pos + 1] == close) {
-                ++pos;
-                continue;
-            }
-            return pos + 1;
-        }
-    }
-    return sql.size();
-}
-
-// The tokens of a statement outside comments and string literals, with their nesting depth.
+// The tokens of a statement outside comments, with their nesting depth. Strings and date literals
+// only matter as operands, so they count as symbols; quoted and bracketed names give their name.
 QList<Token> tokenize(const QString& sql)
 {
     QList<Token> tokens;
     int depth = 0;
-    qsizetype pos = 0;
-    while (pos < sql.size()) {
-        const QChar c = sql[pos];
-        if (c.isSpace()) {
-            ++pos;
-        } else if (sql.mid(pos, 2) == QLatin1String("--")) {
-            const qsizetype eol = sql.indexOf(QLatin1Char('\n'), pos);
-            pos = eol < 0 ? sql.size() : eol + 1;
-        } else if (sql.mid(pos, 2) == QLatin1String("/*")) {
-            const qsizetype close = sql.indexOf(QLatin1String("*/"), pos + 2);
-            pos = close < 0 ? sql.size() : close + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
-            const qsizetype end = skipQuoted(sql, pos, c);
-            tokens.append({TokenType::Symbol, sql.mid(pos, end - pos), QString(), pos, end, depth});
-            pos = end;
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const qsizetype end = skipQuoted(sql, pos, close);
-            const QString name = sql.mid(pos + 1, end - pos - 2);
-            tokens.append({TokenType::Quoted, name, name.toUpper(), pos, end, depth});
-            pos = end;
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
-            qsizetype end = pos;
-            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
-                ++end;
-            const QString word = sql.mid(pos, end - pos);
-            const auto type = c.isDigit() ? TokenType::Number : TokenType::Word;
-            tokens.append({type, word, word.toUpper(), pos, end, depth});
-            pos = end;
-        } else {
-            if (c == QLatin1Char(')'))
+    for (const SqlToken& token : tokenizeSql(sql)) {
+        switch (token.kind) {
+        case SqlTokenKind::Blank:
+        case SqlTokenKind::Comment:
+            break;
+        case SqlTokenKind::QuotedName:
+        case SqlTokenKind::BracketName: {
+            const QString name = token.unquoted();
+            tokens.append({TokenType::Quoted, name, name.toUpper(), token.start, token.end(), depth});
+            break;
+        }
+        case SqlTokenKind::Word:
+            tokens.append(
+                {TokenType::Word, token.text, token.text.toUpper(), token.start, token.end(), depth});
+            break;
+        case SqlTokenKind::Number:
+            tokens.append({TokenType::Number, token.text, token.text, token.start, token.end(), depth});
+            break;
+        case SqlTokenKind::String:
+        case SqlTokenKind::DateLiteral:
+        case SqlTokenKind::Symbol:
+            if (token.isSymbol(")"))
                 --depth;
-            tokens.append({TokenType::Symbol, QString(c), QString(c), pos, pos + 1, depth});
-            if (c == QLatin1Char('('))
+            tokens.append({TokenType::Symbol, token.text, token.text, token.start, token.end(), depth});
+            if (token.isSymbol("("))
                 ++depth;
-            ++pos;
+            break;
         }
     }
     return tokens;

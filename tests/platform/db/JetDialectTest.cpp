@@ -32,6 +32,8 @@ TEST(JetDialect, TranslatesJetConstructsAndLeavesQuotedTextAlone)
         {"SELECT [No #1], \"a & b\" FROM [True Table] -- #2005/1/1# & True\n",
          "SELECT [No #1], \"a & b\" FROM [True Table] -- #2005/1/1# & True\n"},
         {"SELECT 1 /* TOP 5 & #x# */", "SELECT 1 /* TOP 5 & #x# */"},
+        {"SELECT A -- Tom's #2005/1/1#\nFROM T WHERE D=#2005/1/2#",
+         "SELECT A -- Tom's #2005/1/1#\nFROM T WHERE D='2005-01-02'"},
         // True/False, DISTINCTROW.
         {"UPDATE T SET SFZY=True WHERE B=false", "UPDATE T SET SFZY=1 WHERE B=0"},
         {"SELECT T.True FROM T", "SELECT T.True FROM T"},

@@ -1,4 +1,7 @@
-#include "platform/db/SqlTokens.h"
+#include "platform/db/SqlLexer.h"
+
+#include <QStringList>
+#include <optional>
 
 namespace dorvex::db {
 
@@ -31,7 +34,7 @@ private:
 
     SqlToken take(SqlTokenKind kind, qsizetype end)
     {
-        SqlToken token{kind, sql_.mid(position_, end - position_)};
+        SqlToken token{kind, sql_.mid(position_, end - position_), position_};
         position_ = end;
         return token;
     }
@@ -129,11 +132,111 @@ private:
     QList<SqlToken> tokens_;
 };
 
+std::optional<qsizetype> nextSignificant(const QList<SqlToken>& tokens, qsizetype from)
+{
+    for (qsizetype i = from; i < tokens.size(); ++i) {
+        if (tokens.at(i).isSignificant())
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool opensBlock(const QList<SqlToken>& tokens, qsizetype first, const QString& blockMarker)
+{
+    if (blockMarker.isEmpty())
+        return false;
+    while (first < tokens.size() && tokens.at(first).kind == SqlTokenKind::Blank)
+        ++first;
+    return first < tokens.size() && tokens.at(first).kind == SqlTokenKind::Comment &&
+           tokens.at(first).text.compare(blockMarker, Qt::CaseInsensitive) == 0;
+}
+
+// The index of the ";" that ends the statement starting at token `first`, or the token count.
+qsizetype statementEnd(const QList<SqlToken>& tokens, qsizetype first, const QString& blockMarker)
+{
+    const bool block = opensBlock(tokens, first, blockMarker);
+    for (qsizetype i = first; i < tokens.size(); ++i) {
+        if (!block && tokens.at(i).isSymbol(";"))
+            return i;
+        if (block && tokens.at(i).isWord("END")) {
+            const std::optional<qsizetype> after = nextSignificant(tokens, i + 1);
+            if (after && tokens.at(*after).isSymbol(";"))
+                return *after;
+        }
+    }
+    return tokens.size();
+}
+
+SqlStatement statementOf(const QString& script, const QList<SqlToken>& tokens, qsizetype first, qsizetype end)
+{
+    const auto offset = [&](qsizetype index) {
+        return index < tokens.size() ? tokens.at(index).start : script.size();
+    };
+    SqlStatement statement;
+    statement.start = offset(first);
+    statement.text = script.mid(statement.start, offset(end) - statement.start);
+    qsizetype codeStart = -1;
+    qsizetype codeEnd = -1;
+    for (qsizetype i = first; i < end; ++i) {
+        if (!tokens.at(i).isSignificant())
+            continue;
+        if (codeStart < 0)
+            codeStart = tokens.at(i).start;
+        codeEnd = tokens.at(i).end();
+    }
+    if (codeStart >= 0)
+        statement.code = script.mid(codeStart, codeEnd - codeStart);
+    return statement;
+}
+
 } // namespace
+
+QString SqlToken::unquoted() const
+{
+    QChar closing;
+    switch (kind) {
+    case SqlTokenKind::String:
+    case SqlTokenKind::QuotedName:
+        closing = text.at(0);
+        break;
+    case SqlTokenKind::BracketName:
+        closing = QLatin1Char(']');
+        break;
+    default:
+        return text;
+    }
+    const bool doubling = kind != SqlTokenKind::BracketName;
+    QString value;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text.at(i) != closing) {
+            value += text.at(i);
+        } else if (doubling && i + 1 < text.size() && text.at(i + 1) == closing) {
+            value += closing;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return value;
+}
 
 QList<SqlToken> tokenizeSql(const QString& sql)
 {
     return Tokenizer(sql).run();
+}
+
+QList<SqlStatement> splitSqlStatements(const QString& script, const QString& blockMarker)
+{
+    const QList<SqlToken> tokens = tokenizeSql(script);
+    QList<SqlStatement> statements;
+    for (qsizetype first = 0; first < tokens.size();) {
+        const qsizetype end = statementEnd(tokens, first, blockMarker);
+        SqlStatement statement = statementOf(script, tokens, first, end);
+        if (end < tokens.size() || !statement.code.isEmpty())
+            statements.append(std::move(statement));
+        first = end + 1;
+    }
+    return statements;
 }
 
 } // namespace dorvex::db
