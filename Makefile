@@ -3,7 +3,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO_DIR := $(BUILD)/bin/data
 
-.PHONY: setup build run test bench format clean
+CHECK_BUILD ?= build-check
+# Leaks in the system's own libraries (fontconfig, Qt's platform plugin) are not ours to fix.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(abspath scripts/lsan.supp):print_suppressions=0
+
+.PHONY: setup build run test check bench format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +28,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in its own tree.
+check: setup
+	@[ -f $(CHECK_BUILD)/CMakeCache.txt ] || cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVEX_SANITIZE=ON >/dev/null
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+	cd $(CHECK_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
@@ -29,4 +41,4 @@ format:
 	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)

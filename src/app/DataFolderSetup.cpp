@@ -2,7 +2,6 @@
 
 #include "app/DatabaseFiles.h"
 #include "app/SeedScript.h"
-#include "market/DemoData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DatabaseFile.h"
@@ -11,8 +10,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace dorvex {
+
+// Replacing the three databases of a folder:
+//   1. build every new database as NAME.new (a crash here leaves only .new files: the old three
+//      stand, and the next run discards the .new files);
+//   2. write the marker listing the old databases, then move each old NAME to NAME.replaced and
+//      each NAME.new to NAME;
+//   3. remove the marker: from here on the new three count; then remove the .replaced files.
+// Whoever finds the marker (the next run, the desktop's start-up) puts the old databases back: each
+// NAME.replaced back to NAME, a new NAME of a database the folder did not have removed, the .new
+// files removed, then the marker. Each step is one rename or removal, so putting back is safe to
+// redo after a crash of its own. A database's "-journal" moves with it, so that no journal is ever
+// applied to the wrong file. All of it happens under a lock on the folder, so a start-up never
+// puts back a replacement that another program is still making.
 
 namespace {
 
@@ -23,13 +39,149 @@ struct DatabasePlan
     bool demo = false;
 };
 
-// The name a database is built under until all three are complete.
-QString pendingName(const QString& path)
+const QStringList DatabaseFiles{SystemDatabaseFile, ApplicationDatabaseFile, TemplateDatabaseFile};
+const QString NewSuffix = QStringLiteral(".new");
+const QString ReplacedSuffix = QStringLiteral(".replaced");
+const QString JournalSuffix = QStringLiteral("-journal");
+
+QString native(const QString& path)
 {
-    return path + QStringLiteral(".new");
+    return QDir::toNativeSeparators(path);
 }
 
-void buildDatabase(const QString& path, const DatabasePlan& plan, const QDate& today)
+// An exclusive lock on the data folder, held while its databases are replaced or put back. The
+// system drops it when the program ends, however it ends.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& folder)
+        : handle_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (handle_ < 0)
+            throw AppError(QStringLiteral("无法打开数据文件夹：") + native(folder));
+        if (::flock(handle_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(handle_);
+            throw AppError(QStringLiteral("另一个程序正在重建数据文件夹%1中的数据库，请等它完成后再试。")
+                               .arg(native(folder)));
+        }
+    }
+    ~FolderLock() { ::close(handle_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Makes the renames and removals done in the folder so far survive a power cut.
+    void sync() const { ::fsync(handle_); }
+
+private:
+    int handle_;
+};
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// Putting back moves and removes files only: the replacement never puts anything else there.
+bool isFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() || info.isSymLink();
+}
+
+// rename(2) itself: one step that either happens or not. (QFile::rename falls back to copying.)
+void renameFile(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw AppError(QStringLiteral("无法把文件 %1 改名为 %2。").arg(native(from), native(to)));
+}
+
+// Moves a database and its journal, when it has one; the database first, so that a journal is
+// never left beside a database that is not its own.
+void moveDatabase(const QString& from, const QString& to)
+{
+    renameFile(from, to);
+    if (isFile(from + JournalSuffix))
+        renameFile(from + JournalSuffix, to + JournalSuffix);
+}
+
+void removeFile(const QString& path)
+{
+    if (isFile(path) && !QFile::remove(path))
+        throw AppError(QStringLiteral("无法删除文件：") + native(path));
+}
+
+void removeDatabase(const QString& path)
+{
+    removeFile(path);
+    removeFile(path + JournalSuffix);
+}
+
+void writeMarker(const QString& markerPath, const QStringList& oldDatabases)
+{
+    const QString temporary = markerPath + QStringLiteral(".tmp");
+    QFile file(temporary);
+    const QByteArray text = oldDatabases.join(QLatin1Char('\n')).toUtf8() + "\n";
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() &&
+                         file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    if (!written) {
+        QFile::remove(temporary);
+        throw AppError(QStringLiteral("无法写入文件：") + native(markerPath));
+    }
+    renameFile(temporary, markerPath);
+}
+
+// The old databases the marker lists; the marker is whole or absent, as it is put in place by a
+// rename.
+QStringList readMarker(const QString& markerPath)
+{
+    QFile file(markerPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法读取文件：") + native(markerPath));
+    QStringList names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            names.append(QString::fromUtf8(line.trimmed()));
+    }
+    return names;
+}
+
+// What a run leaves when it stops before the marker (new files) or after it (old files): litter
+// that may go. One that cannot is left; a later step that needs its name fails on it.
+void discardLeftovers(const QDir& dir)
+{
+    for (const QString& name : DatabaseFiles) {
+        for (const QString& suffix : {NewSuffix, ReplacedSuffix}) {
+            QFile::remove(dir.filePath(name + suffix));
+            QFile::remove(dir.filePath(name + suffix + JournalSuffix));
+        }
+    }
+    QFile::remove(dir.filePath(ReplacementMarkerFile + QStringLiteral(".tmp")));
+}
+
+// Under the lock: puts back an interrupted replacement, and removes what an earlier run left.
+void putBack(const QDir& dir, const FolderLock& lock)
+{
+    const QString marker = dir.filePath(ReplacementMarkerFile);
+    if (exists(marker)) {
+        const QStringList oldDatabases = readMarker(marker);
+        for (const QString& name : DatabaseFiles) {
+            const QString path = dir.filePath(name);
+            if (isFile(path + ReplacedSuffix))
+                moveDatabase(path + ReplacedSuffix, path); // over the new one, when it came in
+            else if (!oldDatabases.contains(name) && isFile(path))
+                removeDatabase(path); // new to the folder
+            if (isFile(path + ReplacedSuffix + JournalSuffix))
+                renameFile(path + ReplacedSuffix + JournalSuffix, path + JournalSuffix);
+        }
+        lock.sync();
+    }
+    discardLeftovers(dir);
+    removeFile(marker);
+    lock.sync();
+}
+
+void buildDatabase(const QString& path, const DatabasePlan& plan, const DemoFiller& demo)
 {
     db::createDatabaseFile(path, SystemDatabasePassword);
     db::Connection connection;
@@ -38,67 +190,84 @@ void buildDatabase(const QString& path, const DatabasePlan& plan, const QDate& t
     connection.open();
     for (const QString& script : plan.scripts)
         runSeedScript(connection, script);
-    if (plan.demo)
-        market::fillDemoData(connection, today);
+    if (plan.demo && demo)
+        demo(connection);
     connection.close();
 }
 
-void removeFiles(const QStringList& paths)
+// Step 2 and 3 of the replacement; a failure puts the old databases back before it is reported.
+void swapIn(const QDir& dir, const QStringList& oldDatabases, const FolderLock& lock)
 {
-    for (const QString& path : paths) {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
+    const QString marker = dir.filePath(ReplacementMarkerFile);
+    try {
+        writeMarker(marker, oldDatabases);
+        lock.sync();
+        for (const QString& name : oldDatabases)
+            moveDatabase(dir.filePath(name), dir.filePath(name + ReplacedSuffix));
+        for (const QString& name : DatabaseFiles)
+            renameFile(dir.filePath(name + NewSuffix), dir.filePath(name));
+        lock.sync();
+        removeFile(marker); // the new databases count from here
+    } catch (const AppError& error) {
+        try {
+            putBack(dir, lock);
+        } catch (const AppError&) {
+            throw AppError(error.message() +
+                           QStringLiteral("原来的数据库文件没能全部恢复，下次打开这个数据文件夹时会再恢复。"));
+        }
+        throw AppError(error.message() + QStringLiteral("原来的数据库文件已经恢复。"));
     }
+    lock.sync();
+    discardLeftovers(dir);
 }
 
 } // namespace
 
-void createDataFolder(const QString& folder, bool demo, bool force, const QDate& today)
+void recoverInterruptedReplacement(const QString& folder)
 {
-    if (demo && !today.isValid())
-        throw AppError(QStringLiteral("生成演示数据需要一个有效的日期。"));
-    if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("无法创建数据文件夹：") + QDir::toNativeSeparators(folder));
     const QDir dir(folder);
+    if (!exists(dir.filePath(ReplacementMarkerFile)))
+        return;
+    const FolderLock lock(folder);
+    // Looked at again under the lock: the run that held it may have finished meanwhile.
+    if (exists(dir.filePath(ReplacementMarkerFile)))
+        putBack(dir, lock);
+}
+
+void createDataFolder(const QString& folder, bool force, const DemoFiller& demo)
+{
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("无法创建数据文件夹：") + native(folder));
+    const QDir dir(folder);
+    const FolderLock lock(folder);
+    putBack(dir, lock);
+
     const QList<DatabasePlan> plans{
         {SystemDatabaseFile,
          {QStringLiteral(":/seed/system.sql"), QStringLiteral(":/seed/catalogue.sql")},
          false},
-        {ApplicationDatabaseFile, {QStringLiteral(":/seed/market.sql")}, demo},
+        {ApplicationDatabaseFile, {QStringLiteral(":/seed/market.sql")}, true},
         {TemplateDatabaseFile, {QStringLiteral(":/seed/market.sql")}, false},
     };
 
     QStringList existing;
     for (const DatabasePlan& plan : plans) {
-        if (QFileInfo::exists(dir.filePath(plan.fileName)))
+        if (exists(dir.filePath(plan.fileName)))
             existing.append(plan.fileName);
     }
     if (!existing.isEmpty() && !force)
         throw AppError(
             QStringLiteral("数据文件夹%1中已经有数据库文件%2，没有覆盖。")
-                .arg(QDir::toNativeSeparators(dir.absolutePath()), existing.join(QStringLiteral("、"))));
+                .arg(native(dir.absolutePath()), existing.join(QStringLiteral("、"))));
 
-    QStringList pending;
     try {
-        for (const DatabasePlan& plan : plans) {
-            const QString path = pendingName(dir.filePath(plan.fileName));
-            // A file left by an interrupted earlier run is ours to discard.
-            QFile::remove(path);
-            pending.append(path);
-            buildDatabase(path, plan, today);
-        }
+        for (const DatabasePlan& plan : plans)
+            buildDatabase(dir.filePath(plan.fileName + NewSuffix), plan, demo);
     } catch (...) {
-        removeFiles(pending);
+        discardLeftovers(dir);
         throw;
     }
-
-    for (int i = 0; i < plans.size(); ++i) {
-        const QString path = dir.filePath(plans.at(i).fileName);
-        if ((QFileInfo::exists(path) && !QFile::remove(path)) || !QFile::rename(pending.at(i), path)) {
-            removeFiles(pending.mid(i));
-            throw AppError(QStringLiteral("无法替换数据库文件：") + QDir::toNativeSeparators(path));
-        }
-    }
+    swapIn(dir, existing, lock);
 }
 
 } // namespace dorvex

@@ -1,16 +1,33 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
+#include <functional>
 
 namespace dorvex {
 
+namespace db {
+class Connection;
+}
+
+// Fills the new application database with demonstration rows (the market's demo data); the
+// caller chooses it, so that making a folder knows nothing of the market.
+using DemoFiller = std::function<void(db::Connection& applicationDatabase)>;
+
 // Makes the three databases of a data folder, all keyed with the system's password:
 // Sysinfo.mdb (users, catalogue, papers, reports, bills), Varnolt.MDB (the market tables, with
-// demo data counted from today when demo is set) and base.mdb (the same tables, empty).
+// the rows of the demo filler when one is given) and base.mdb (the same tables, empty).
 // The folder is created when missing. When any of the three files exists, it refuses unless force
-// is set, and then replaces all three. The new files are made beside the old ones first, so a
-// failure leaves the folder as it was.
-void createDataFolder(const QString& folder, bool demo, bool force, const QDate& today);
+// is set, and then replaces all three at once: a failure, or a crash at any point, leaves either
+// the old three or the new three, never a mix (see the .cpp for how).
+void createDataFolder(const QString& folder, bool force, const DemoFiller& demo = {});
+
+// While the databases of a folder are being swapped, this file in the folder lists the old ones
+// (a name per line); each old one waits beside it as NAME.replaced and each new one as NAME.new.
+inline const QString ReplacementMarkerFile = QStringLiteral("数据库替换未完成.txt");
+
+// Puts back the old databases of a folder whose replacement was interrupted (the marker is there),
+// before the folder is opened; nothing to do otherwise. Throws AppError when another program is
+// replacing the folder's databases right now, or when a file cannot be put back.
+void recoverInterruptedReplacement(const QString& folder);
 
 } // namespace dorvex

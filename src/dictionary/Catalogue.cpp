@@ -62,6 +62,9 @@ void OpenDataSet(db::Connection& connection, db::TableCursor& cursor, const QStr
     const QString keyOrder = ReplaceAll(DataModules().DD_SET.fieldByName(KeyItems)->asString(),
                                         QStringLiteral(","), QStringLiteral(";"));
     cursor.close();
+    // A shared cursor keeps the filter of its last user, which may name fields this table lacks
+    // or hide rows from callers that set none.
+    cursor.setFilterText(QString());
     cursor.setConnection(&connection);
     cursor.setTableName(identifier);
     cursor.setSortFields(useKeyOrder ? keyOrder : QString());

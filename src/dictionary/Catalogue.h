@@ -22,7 +22,7 @@ bool FindBill(const QString& identifier);
 
 // Opens the data set of the catalogue on `cursor`: the table named by the identifier on
 // `connection`, sorted by the set's key items when useKeyOrder is set (unsorted when it lists
-// none), with the catalogue's captions. An identifier missing from the catalogue throws before
+// none), with the catalogue's captions and no filter. An identifier missing from the catalogue throws before
 // the cursor is touched; database errors (a missing table) reach the caller.
 void OpenDataSet(db::Connection& connection, db::TableCursor& cursor, const QString& identifier,
                  bool useKeyOrder);

@@ -46,7 +46,42 @@ void resetRequestedPositions(const CatalogueFamily& family)
         QStringLiteral("UPDATE %1 SET %2=%3").arg(family.itemTable, RequestedPosition, ItemNumber));
 }
 
+void setUpCatalogueCursor(db::TableCursor& cursor, db::DataSource& source, db::Connection& connection,
+                          const QString& table, const QString& order)
+{
+    cursor.setConnection(&connection);
+    cursor.setTableName(table);
+    cursor.setSortFields(order);
+    source.setDataSet(&cursor);
+}
+
+// Items are ordered by their set's identifier, then by number, and follow the set's current row.
+void setUpItemCursor(db::TableCursor& items, db::DataSource& source, db::DataSource& setSource,
+                     db::Connection& connection, const QString& table, const QString& key)
+{
+    setUpCatalogueCursor(items, source, connection, table, key + QLatin1Char(';') + ItemNumber);
+    items.setMasterSource(&setSource, key, key);
+}
+
 } // namespace
+
+CatalogueRules& AttachCatalogue(TDataModules& modules)
+{
+    db::Connection& system = modules.SysADOConnection;
+    setUpCatalogueCursor(modules.DD_SET, modules.Source_DD_SET, system, DataSetTable, DataSetKey);
+    setUpItemCursor(modules.DD_FLD, modules.Source_DD_FLD, modules.Source_DD_SET, system, DataItemTable,
+                    DataSetKey);
+    setUpCatalogueCursor(modules.RPT_SET, modules.Source_Rpt_Set, system, ReportTable, ReportKey);
+    setUpItemCursor(modules.RPT_FLD, modules.Source_Rpt_Fld, modules.Source_Rpt_Set, system,
+                    ReportColumnTable, ReportKey);
+    setUpCatalogueCursor(modules.BILL_SET, modules.SOURCE_BILL_SET, system, BillTable, BillKey);
+    setUpItemCursor(modules.BILL_FLD, modules.SOURCE_BILL_FLD, modules.SOURCE_BILL_SET, system,
+                    BillItemTable, BillKey);
+    auto rules = std::make_unique<CatalogueRules>(modules);
+    CatalogueRules& attached = *rules;
+    modules.attach(std::move(rules));
+    return attached;
+}
 
 CatalogueRules::CatalogueRules(TDataModules& modules)
     : families_{{

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "app/DataModules.h"
 #include "dictionary/CatalogueFamily.h"
 
 #include <array>
 
 namespace dorvex {
-
-namespace db {
-class DataSet;
-}
-
-class TDataModules;
 
 // The item number that the next row inserted into DD_FLD, RPT_FLD or BILL_FLD receives.
 extern int NextItemNo;
@@ -23,7 +18,7 @@ extern int NextItemNo;
 // - a set, report or bill whose identifier changes takes its items along, and the cursors
 //   follow it under the new identifier; a deleted one takes its items with it.
 // The cursors' handlers are taken by these rules: windows listen through the data sources.
-class CatalogueRules
+class CatalogueRules : public AttachedRules
 {
 public:
     explicit CatalogueRules(TDataModules& modules);
@@ -40,5 +35,9 @@ private:
 
     std::array<CatalogueFamily, 3> families_;
 };
+
+// Sets up the data module's catalogue cursors on SysADOConnection (tables, order, sets and their
+// items) and attaches the rules to them. Start-up calls it once, before the catalogue opens.
+CatalogueRules& AttachCatalogue(TDataModules& modules);
 
 } // namespace dorvex

@@ -3,6 +3,8 @@
 #include "app/DataModules.h"
 #include "platform/db/Quote.h"
 
+#include <QStringList>
+
 namespace dorvex {
 
 namespace {
@@ -41,14 +43,29 @@ QString SqlTypeOf(const ItemColumn& item)
         return QStringLiteral("TEXT");
     if (item.dataType == QStringLiteral("日期时间型"))
         return QStringLiteral("DATETIME");
+    if (item.dataType == QStringLiteral("货币型"))
+        return QStringLiteral("MONEY");
     return {};
 }
 
 QString CreateTableSql(const QString& identifier, const QList<ItemColumn>& items, const QString& keyFields)
 {
+    QStringList keyNames;
+    for (const QString& name : keyFields.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        keyNames << name.trimmed().toUpper();
     QString sql = QStringLiteral("CREATE TABLE ") + identifier + QStringLiteral(" (");
-    for (const ItemColumn& item : items)
-        sql += item.name + QStringLiteral(" ") + SqlTypeOf(item) + QStringLiteral(",");
+    for (const ItemColumn& item : items) {
+        QString type = SqlTypeOf(item);
+        if (keyNames.contains(item.name.toUpper())) {
+            // The engine lets NULL into a primary key, and makes a lone INTEGER key an
+            // auto-numbering row id that turns a NULL key into a number: a key column refuses
+            // NULL, and a lone integer key is declared INT, which counts as integer all the same.
+            if (type == QStringLiteral("INTEGER") && keyNames.size() == 1)
+                type = QStringLiteral("INT");
+            type += QStringLiteral(" NOT NULL");
+        }
+        sql += item.name + QStringLiteral(" ") + type + QStringLiteral(",");
+    }
     const QString key = keyFields.trimmed();
     if (!key.isEmpty())
         return sql + QStringLiteral("constraint TableKey primary key (") + key + QStringLiteral("))");

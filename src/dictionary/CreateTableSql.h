@@ -16,13 +16,14 @@ struct ItemColumn
     QVariant length;  // 长度; null or empty counts as 0
 };
 
-// The column type of an item: VARCHAR(n), INTEGER, DATE, FLOAT, TEXT, DATETIME, or empty for a
-// type word the catalogue does not know.
+// The column type of an item: VARCHAR(n), INTEGER, DATE, FLOAT, TEXT, DATETIME, MONEY ("货币型"),
+// or empty for a type word the catalogue does not know.
 QString SqlTypeOf(const ItemColumn& item);
 
-// "CREATE TABLE T (A VARCHAR(10),B INTEGER,constraint TableKey primary key (A))". The key fields
-// are written as typed (trimmed). Without key fields the last character goes: the trailing comma,
-// or with no items the opening parenthesis.
+// "CREATE TABLE T (A VARCHAR(10) NOT NULL,B INTEGER,constraint TableKey primary key (A))". The key
+// fields are written as typed (trimmed), and their columns refuse NULL; a lone integer key column
+// is written INT, so that the engine does not make it an auto-numbering row id. Without key fields
+// the last character goes: the trailing comma, or with no items the opening parenthesis.
 QString CreateTableSql(const QString& identifier, const QList<ItemColumn>& items, const QString& keyFields);
 
 // Only the letters a to z change, so that identifiers in other scripts stay as they are.

@@ -15,9 +15,4 @@ QList<PickListTarget> pickListTargets(const QString& assignList, int columnCount
     return targets;
 }
 
-bool keepsStallSortKey(const QString& tableName)
-{
-    return tableName.toUpper() == QStringLiteral("NM_001");
-}
-
 } // namespace dorvex

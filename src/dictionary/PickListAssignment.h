@@ -17,7 +17,4 @@ struct PickListTarget
 
 QList<PickListTarget> pickListTargets(const QString& assignList, int columnCount);
 
-// Tables whose rows keep the stall sort key TWXH in step with the stall number TWBH on saving.
-bool keepsStallSortKey(const QString& tableName);
-
 } // namespace dorvex

@@ -5,6 +5,7 @@
 #include "market/DemoStall.h"
 #include "market/StallNumber.h"
 #include "platform/db/Connection.h"
+#include "platform/error/AppError.h"
 
 #include <QRandomGenerator>
 #include <array>
@@ -245,6 +246,8 @@ void insertApplicants(db::Connection& connection, QRandomGenerator& random, cons
 
 void fillDemoData(db::Connection& connection, const QDate& today)
 {
+    if (!today.isValid())
+        throw AppError(QStringLiteral("生成演示数据需要一个有效的日期。"));
     QRandomGenerator random(DemoSeed);
     db::Transaction transaction(connection);
     insertCodeTables(connection);

@@ -1,6 +1,7 @@
 // Dorvexpath: points the desktop program at another data folder through ShellDesktop.ini.
 #include "app/forms/PathTool.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ErrorDisplay.h"
 
 int main(int argc, char** argv)
 {
@@ -8,7 +9,7 @@ int main(int argc, char** argv)
     try {
         dorvex::RunPathTool();
     } catch (const std::exception& error) {
-        app.showError(error);
+        dorvex::ui::showError(error);
         return 1;
     }
     return 0;

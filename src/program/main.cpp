@@ -1,4 +1,5 @@
 // Dorvex, the desktop program: start-up, login, then the desktop until it closes.
+#include "app/DataFolderSetup.h"
 #include "app/DataModules.h"
 #include "app/Folders.h"
 #include "app/RestoreChannel.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
         }
         dorvex::TDataModules dataModules;
         dorvex::AttachFolders(dataModules);
+        // An init --force that a crash cut short leaves the old databases to be put back first.
+        dorvex::recoverInterruptedReplacement(dorvex::readDataPath());
         dorvex::OpenSystemDatabase(dataModules);
         // A failing write of the remembered user is shown by the login and does not end the run.
         if (!dorvex::RunLogin())

@@ -1,5 +1,6 @@
 #include "app/DataFolderSetup.h"
 #include "app/DatabaseFiles.h"
+#include "support/TestDataFolders.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/error/AppError.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace dorvex;
 
@@ -50,6 +54,23 @@ protected:
     {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
+    void put(const QString& name, const QByteArray& content) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    // Every file of the folder with its content.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> result;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            QFile file(path(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            result[name] = file.readAll();
+        }
+        return result;
+    }
 
     QTemporaryDir dir;
 };
@@ -59,7 +80,7 @@ protected:
 TEST_F(DataFolderSetupTest, MakesThreeKeyedDatabasesInAMissingFolder)
 {
     const QString folder = path(QStringLiteral("数据/新建"));
-    createDataFolder(folder, false, false, Today);
+    createDataFolder(folder, false);
 
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.sort();
@@ -86,7 +107,7 @@ TEST_F(DataFolderSetupTest, MakesThreeKeyedDatabasesInAMissingFolder)
 
 TEST_F(DataFolderSetupTest, TemplateHasTheApplicationTablesWithTheSameColumns)
 {
-    createDataFolder(dir.path(), true, false, Today);
+    createDataFolder(dir.path(), false, test::marketDemo(Today));
     db::Connection application;
     application.setConnectionString(
         db::ConnectionString::forJetFile(path(ApplicationDatabaseFile), SystemDatabasePassword));
@@ -112,10 +133,10 @@ TEST_F(DataFolderSetupTest, TemplateHasTheApplicationTablesWithTheSameColumns)
 
 TEST_F(DataFolderSetupTest, RefusesWithoutForceWhenAnyFileExistsAndTouchesNothing)
 {
-    createDataFolder(dir.path(), false, false, Today);
+    createDataFolder(dir.path(), false);
     const auto before = digests();
     try {
-        createDataFolder(dir.path(), true, false, Today);
+        createDataFolder(dir.path(), false, test::marketDemo(Today));
         FAIL() << "an existing data folder was overwritten without force";
     } catch (const AppError& error) {
         EXPECT_TRUE(error.message().contains(ApplicationDatabaseFile)) << error.message().toStdString();
@@ -129,16 +150,16 @@ TEST_F(DataFolderSetupTest, RefusesWithoutForceWhenAnyFileExistsAndTouchesNothin
     ASSERT_TRUE(lone.open(QIODevice::WriteOnly));
     lone.write("keep");
     lone.close();
-    EXPECT_THROW(createDataFolder(other.path(), false, false, Today), AppError);
+    EXPECT_THROW(createDataFolder(other.path(), false), AppError);
     EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList{TemplateDatabaseFile});
     EXPECT_EQ(fileDigest(lone.fileName()), QCryptographicHash::hash("keep", QCryptographicHash::Sha256));
 }
 
 TEST_F(DataFolderSetupTest, ForceReplacesAllThree)
 {
-    createDataFolder(dir.path(), false, false, Today);
+    createDataFolder(dir.path(), false);
     const auto before = digests();
-    createDataFolder(dir.path(), true, true, Today);
+    createDataFolder(dir.path(), true, test::marketDemo(Today));
 
     const auto after = digests();
     for (const QString& name : DatabaseNames)
@@ -149,12 +170,12 @@ TEST_F(DataFolderSetupTest, ForceReplacesAllThree)
 
 TEST_F(DataFolderSetupTest, FailureRemovesHalfMadeFilesAndKeepsTheOldOnes)
 {
-    createDataFolder(dir.path(), false, false, Today);
+    createDataFolder(dir.path(), false);
     const auto before = digests();
     // A folder where the last database is to be built makes that step fail after the first two are made.
     ASSERT_TRUE(QDir(dir.path()).mkdir(TemplateDatabaseFile + QStringLiteral(".new")));
 
-    EXPECT_THROW(createDataFolder(dir.path(), true, true, Today), AppError);
+    EXPECT_THROW(createDataFolder(dir.path(), true, test::marketDemo(Today)), AppError);
 
     EXPECT_EQ(digests(), before);
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
@@ -162,4 +183,147 @@ TEST_F(DataFolderSetupTest, FailureRemovesHalfMadeFilesAndKeepsTheOldOnes)
     QStringList expected = DatabaseNames;
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+TEST_F(DataFolderSetupTest, ARenameThatFailsWhileSwappingPutsTheOldDatabasesBack)
+{
+    // The demo filler runs while the new databases are built: it puts a folder with a file in it
+    // where one of the renames must go, which fails that rename after the others have been done.
+    struct Case
+    {
+        const char* name;
+        QString obstacle;
+        QStringList oldDatabases;
+    } cases[] = {
+        {"moving the last old one aside", TemplateDatabaseFile + QStringLiteral(".replaced"), DatabaseNames},
+        {"bringing the last new one in, with two old ones in the folder", TemplateDatabaseFile,
+         {SystemDatabaseFile, ApplicationDatabaseFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QDir data(folder.path());
+        createDataFolder(folder.path(), false);
+        for (const QString& name : DatabaseNames) {
+            if (!c.oldDatabases.contains(name))
+                ASSERT_TRUE(QFile::remove(data.filePath(name)));
+        }
+        QMap<QString, QByteArray> before;
+        for (const QString& name : c.oldDatabases)
+            before[name] = fileDigest(data.filePath(name));
+        const QString obstacle = data.filePath(c.obstacle);
+
+        try {
+            createDataFolder(folder.path(), true, [&obstacle](db::Connection&) {
+                ASSERT_TRUE(QDir().mkpath(obstacle + QStringLiteral("/inside")));
+            });
+            ADD_FAILURE() << "the swap did not fail";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("原来的数据库文件已经恢复")))
+                << error.message().toStdString();
+        }
+
+        QStringList left = data.entryList(QDir::Files);
+        left.sort();
+        QStringList expected = c.oldDatabases;
+        expected.sort();
+        EXPECT_EQ(left, expected);
+        for (const QString& name : c.oldDatabases)
+            EXPECT_EQ(fileDigest(data.filePath(name)), before[name]) << name.toStdString();
+        EXPECT_EQ(countRows(data.filePath(SystemDatabaseFile), QStringLiteral("Users")), 3);
+    }
+}
+
+TEST_F(DataFolderSetupTest, AnInterruptedReplacementFoundOnDiskIsPutBackToTheOldDatabases)
+{
+    // The folder as a crash leaves it at each point of the swap: "old"/"new" stand for the
+    // databases, the marker lists the old ones.
+    const QString sys = SystemDatabaseFile, app = ApplicationDatabaseFile, base = TemplateDatabaseFile;
+    const QString replaced = QStringLiteral(".replaced"), fresh = QStringLiteral(".new");
+    struct Case
+    {
+        const char* name;
+        QStringList oldDatabases;
+        QMap<QString, QByteArray> files;
+    } cases[] = {
+        {"marker written, nothing moved", DatabaseNames,
+         {{sys, "old"}, {app, "old"}, {base, "old"}, {sys + fresh, "new"}, {app + fresh, "new"}, {base + fresh, "new"}}},
+        {"one old database moved aside, with its journal", DatabaseNames,
+         {{sys + replaced, "old"}, {sys + replaced + QStringLiteral("-journal"), "journal"}, {app, "old"},
+          {base, "old"}, {sys + fresh, "new"}, {app + fresh, "new"}, {base + fresh, "new"}}},
+        {"one new database brought in", DatabaseNames,
+         {{sys + replaced, "old"}, {app + replaced, "old"}, {base + replaced, "old"}, {sys, "new"},
+          {app + fresh, "new"}, {base + fresh, "new"}}},
+        {"all brought in, marker still there", DatabaseNames,
+         {{sys + replaced, "old"}, {app + replaced, "old"}, {base + replaced, "old"}, {sys, "new"}, {app, "new"},
+          {base, "new"}}},
+        {"putting back cut short between a database and its journal", DatabaseNames,
+         {{sys, "old"}, {sys + replaced + QStringLiteral("-journal"), "journal"}, {app, "new"},
+          {app + replaced, "old"}, {base, "old"}}},
+        {"a folder that had no databases", {}, {{sys, "new"}, {app + fresh, "new"}, {base + fresh, "new"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : folderEntries())
+            ASSERT_TRUE(QFile::remove(path(name)));
+        for (auto file = c.files.cbegin(); file != c.files.cend(); ++file)
+            put(file.key(), file.value());
+        put(ReplacementMarkerFile, c.oldDatabases.join(QLatin1Char('\n')).toUtf8() + "\n");
+
+        recoverInterruptedReplacement(dir.path());
+
+        QMap<QString, QByteArray> expected;
+        for (const QString& name : c.oldDatabases)
+            expected[name] = "old";
+        if (c.files.contains(sys + replaced + QStringLiteral("-journal")))
+            expected[sys + QStringLiteral("-journal")] = "journal";
+        EXPECT_EQ(files(), expected);
+        recoverInterruptedReplacement(dir.path()); // nothing left to do
+        EXPECT_EQ(files(), expected);
+    }
+}
+
+TEST_F(DataFolderSetupTest, TheNextRunPutsBackAnInterruptedReplacementBeforeItRefusesOrReplaces)
+{
+    const auto interrupted = [this] {
+        put(SystemDatabaseFile, "new");
+        put(SystemDatabaseFile + QStringLiteral(".replaced"), "old");
+        put(ApplicationDatabaseFile + QStringLiteral(".replaced"), "old");
+        put(ApplicationDatabaseFile + QStringLiteral(".new"), "new");
+        put(TemplateDatabaseFile, "old");
+        put(TemplateDatabaseFile + QStringLiteral(".new"), "new");
+        put(ReplacementMarkerFile, DatabaseNames.join(QLatin1Char('\n')).toUtf8());
+    };
+    interrupted();
+    EXPECT_THROW(createDataFolder(dir.path(), false), AppError);
+    EXPECT_EQ(files(), (QMap<QString, QByteArray>{
+                           {SystemDatabaseFile, "old"}, {ApplicationDatabaseFile, "old"}, {TemplateDatabaseFile, "old"}}));
+
+    interrupted();
+    createDataFolder(dir.path(), true);
+    QStringList left = folderEntries();
+    left.sort();
+    QStringList expected = DatabaseNames;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(countRows(path(SystemDatabaseFile), QStringLiteral("Users")), 3);
+}
+
+TEST_F(DataFolderSetupTest, AReplacementUnderWayInAnotherProgramIsLeftAlone)
+{
+    put(SystemDatabaseFile, "new");
+    put(SystemDatabaseFile + QStringLiteral(".replaced"), "old");
+    put(ReplacementMarkerFile, SystemDatabaseFile.toUtf8());
+    const auto before = files();
+    // The other program's hold on the folder, as createDataFolder takes it.
+    const int other = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_THROW(recoverInterruptedReplacement(dir.path()), AppError);
+    EXPECT_THROW(createDataFolder(dir.path(), true), AppError);
+    EXPECT_EQ(files(), before);
+
+    ::close(other);
+    recoverInterruptedReplacement(dir.path());
+    EXPECT_EQ(files(), (QMap<QString, QByteArray>{{SystemDatabaseFile, "old"}}));
 }

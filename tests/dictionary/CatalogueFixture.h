@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/DataFolderSetup.h"
 #include "app/DataModules.h"
 #include "app/Database.h"
 #include "app/DatabaseFiles.h"
 #include "app/ProgramFolderGuard.h"
 #include "dictionary/Catalogue.h"
+#include "dictionary/CatalogueRules.h"
+
+#include "support/TestDataFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +21,10 @@ class CatalogueFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const QString& name : {dorvex::SystemDatabaseFile, dorvex::ApplicationDatabaseFile})
-            ASSERT_TRUE(QFile::copy(QDir(seedFolder()).filePath(name), dataFile(name)));
+        dorvex::test::copyDatabases(dorvex::test::seedDataFolder(), dataFolder.path());
         dorvex::OpenJetDatabase(modules.SysADOConnection, dataFile(dorvex::SystemDatabaseFile),
                                 dorvex::SystemDatabasePassword);
+        dorvex::AttachCatalogue(modules);
         dorvex::OpenCatalogueTables();
     }
 
@@ -73,16 +75,4 @@ protected:
     QTemporaryDir dataFolder;
     dorvex::TDataModules modules;
 
-private:
-    // Made once per test program: making keyed databases from the seed takes a while.
-    static QString seedFolder()
-    {
-        static const QTemporaryDir folder;
-        static const bool made = [] {
-            dorvex::createDataFolder(folder.path(), false, false, QDate(2024, 3, 15));
-            return true;
-        }();
-        Q_UNUSED(made);
-        return folder.path();
-    }
 };

@@ -105,6 +105,27 @@ TEST_F(CatalogueRoutinesTest, OpenDataSetSortsByTheKeyItemsInTheirOrder)
     EXPECT_EQ(rowsOf(modules.UserADOTable), QStringList({"B2", "A9", "B1", "A10"}));
 }
 
+TEST_F(CatalogueRoutinesTest, AFilterLeftOnTheSharedCursorNeitherBreaksNorHidesTheNextOpen)
+{
+    catalogueSortedTable(QStringLiteral("SSGQ"));
+    const struct
+    {
+        const char* name;
+        QString filter;
+    } leftOvers[] = {{"naming a field the next table lacks", QStringLiteral("GQMC = '一区'")},
+                     {"naming a field it has", QStringLiteral("SSGQ = 'A'")}};
+    for (const auto& left : leftOvers) {
+        SCOPED_TRACE(left.name);
+        modules.UserADOTable.close();
+        modules.UserADOTable.setFilterText(left.filter);
+
+        OpenDataSet(modules.UserADOConnection, modules.UserADOTable, QStringLiteral("ZZ_SORT"), true);
+
+        EXPECT_EQ(modules.UserADOTable.recordCount(), 4);
+        EXPECT_TRUE(modules.UserADOTable.filterText().isEmpty());
+    }
+}
+
 TEST_F(CatalogueRoutinesTest, OpenDataSetLeavesASetWithoutKeyItemsUnsorted)
 {
     catalogueSortedTable(QString());

@@ -202,7 +202,7 @@ TEST_F(CatalogueRulesTest, RenamingASetMovesItsItemsAndStaysOnIt)
         EXPECT_EQ(sysCount(family.itemTable), allItems);
         EXPECT_EQ(text(sets(family), family.key), QStringLiteral("ZZ_RENAMED"));
         expectItemsShownOf(family, QStringLiteral("ZZ_RENAMED"), count);
-        EXPECT_EQ(modules.Rules.rememberedKey(sets(family)), QString());
+        EXPECT_EQ(modules.attached<CatalogueRules>()->rememberedKey(sets(family)), QString());
     }
 }
 
@@ -250,10 +250,10 @@ TEST_F(CatalogueRulesTest, ACancelledEditLeavesNoKeyBehindForTheNextInsert)
     const qint64 count = sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='NM_001'"));
     ASSERT_TRUE(FindDataSet(QStringLiteral("NM_001")));
     modules.DD_SET.edit();
-    EXPECT_EQ(modules.Rules.rememberedKey(modules.DD_SET), QStringLiteral("NM_001"));
+    EXPECT_EQ(modules.attached<CatalogueRules>()->rememberedKey(modules.DD_SET), QStringLiteral("NM_001"));
     setText(modules.DD_SET, QStringLiteral("数据集名称"), QStringLiteral("未保存"));
     modules.DD_SET.cancel();
-    EXPECT_EQ(modules.Rules.rememberedKey(modules.DD_SET), QString());
+    EXPECT_EQ(modules.attached<CatalogueRules>()->rememberedKey(modules.DD_SET), QString());
 
     appendSet(Families[0], QStringLiteral("ZZ_B"));
 

@@ -1,7 +1,7 @@
 #include "dictionary/forms/DDMMainForm.h"
 #include "CatalogueFixture.h"
-#include "dictionary/forms/FormDialogs.h"
-#include "dictionary/forms/GridListPrint.h"
+#include "platform/ui/FormDialogs.h"
+#include "platform/ui/GridListPrint.h"
 #include "platform/error/AppError.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
@@ -98,6 +98,13 @@ TEST_F(DDMMainFormTest, LocateBarGoesToTheFirstSetBeginningWithTheTextAndEmpties
     QTest::keyClick(form->LocateEdit, Qt::Key_Return);
     EXPECT_EQ(setText(SetKey), QStringLiteral("NM_001"));
     EXPECT_TRUE(form->LocateEdit->text().isEmpty());
+
+    // Every identifier begins with nothing: Enter in the empty box goes to the first set.
+    DataModules().DD_SET.first();
+    const QString first = setText(SetKey);
+    DataModules().DD_SET.last();
+    QTest::keyClick(form->LocateEdit, Qt::Key_Return);
+    EXPECT_EQ(setText(SetKey), first);
 }
 
 TEST_F(DDMMainFormTest, GeneratedSqlIsStoredAsTypedAndShownInCapitals)
@@ -105,7 +112,7 @@ TEST_F(DDMMainFormTest, GeneratedSqlIsStoredAsTypedAndShownInCapitals)
     prompter.answer(Answer::Ok);
     form->GenerateSqlClick();
 
-    const QString stored = QStringLiteral("CREATE TABLE ZZ_G (Code VARCHAR(6),name VARCHAR(20),Qty "
+    const QString stored = QStringLiteral("CREATE TABLE ZZ_G (Code VARCHAR(6) NOT NULL,name VARCHAR(20),Qty "
                                           "INTEGER,constraint TableKey primary key (Code))");
     EXPECT_EQ(setText(QStringLiteral("创建SQL")), stored);
     ASSERT_EQ(prompter.prompts().size(), 1);

@@ -1,6 +1,7 @@
 #include "dictionary/forms/EditTableForm.h"
+#include "market/MarketRules.h"
 #include "CatalogueFixture.h"
-#include "dictionary/forms/FilterForm.h"
+#include "platform/ui/FilterForm.h"
 #include "platform/error/AppError.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
@@ -155,8 +156,10 @@ TEST_F(EditTableFormTest, CatalogueNamingAMissingFieldIsOneClearErrorAndNoWindow
     EXPECT_NO_THROW(open(QStringLiteral("NM_007")));
 }
 
-TEST_F(EditTableFormTest, SavingAStallKeepsItsSortKeyInStep)
+TEST_F(EditTableFormTest, SavingAStallUnderTheMarketRulesKeepsItsSortKeyInStep)
 {
+    // The editor knows no stall column: the market's registered rule makes the key.
+    market::RegisterMarketRules();
     const struct
     {
         const char* number;

@@ -37,11 +37,3 @@ TEST(PickListAssignment, ColumnsGoToTheNamedFields)
     for (const auto& c : cases)
         EXPECT_EQ(describe(pickListTargets(QString::fromUtf8(c.list), c.columns)), c.expected) << c.list;
 }
-
-TEST(PickListAssignment, OnlyTheStallTableKeepsItsSortKey)
-{
-    EXPECT_TRUE(keepsStallSortKey(QStringLiteral("NM_001")));
-    EXPECT_TRUE(keepsStallSortKey(QStringLiteral("nm_001")));
-    EXPECT_FALSE(keepsStallSortKey(QStringLiteral("NM_0011")));
-    EXPECT_FALSE(keepsStallSortKey(QStringLiteral("NM_007")));
-}

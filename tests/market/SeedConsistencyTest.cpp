@@ -1,4 +1,5 @@
 #include "app/DataFolderSetup.h"
+#include "support/TestDataFolders.h"
 #include "app/DatabaseFiles.h"
 #include "app/MacroTable.h"
 #include "app/ScriptRunner.h"
@@ -20,7 +21,7 @@ using namespace dorvex;
 
 namespace {
 
-const QDate Today(2024, 1, 29);
+const QDate Today = test::DemoDay;
 
 struct Row
 {
@@ -59,14 +60,14 @@ Currency moneyOf(const QVariant& value)
     return Currency::fromDouble(value.toDouble());
 }
 
-// One demo data folder for the whole suite: making it is the slow part.
+// A copy of the run's demo data folder.
 class SeedConsistencyTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         folder = std::make_unique<QTemporaryDir>();
-        createDataFolder(folder->path(), true, false, Today);
+        test::copyDatabases(test::demoDataFolder(), folder->path());
         system = open(SystemDatabaseFile);
         market = open(ApplicationDatabaseFile);
     }
@@ -348,7 +349,7 @@ TEST_F(SeedConsistencyTest, DemoReceiptsAndInvoicesFitTheirForms)
 TEST_F(SeedConsistencyTest, DemoDataIsTheSameForTheSameDay)
 {
     QTemporaryDir again;
-    createDataFolder(again.path(), true, false, Today);
+    createDataFolder(again.path(), false, test::marketDemo(Today));
     db::Connection other;
     other.setConnectionString(db::ConnectionString::forJetFile(
         QDir(again.path()).filePath(ApplicationDatabaseFile), SystemDatabasePassword));

@@ -1,7 +1,7 @@
 #include "app/forms/PathTool.h"
 #include "app/ConfigFiles.h"
 #include "app/ProgramFolderGuard.h"
-#include "app/forms/BrowseForFolderDialog.h"
+#include "platform/ui/BrowseForFolderDialog.h"
 #include "platform/error/AppError.h"
 #include "platform/ini/IniFile.h"
 #include "support/ScriptedPrompter.h"

@@ -1,5 +1,8 @@
 #include "support/ScriptedPrompter.h"
 
+#include "platform/ui/FormDialogs.h"
+
+#include <QLineEdit>
 #include <QDialog>
 #include <gtest/gtest.h>
 
@@ -12,8 +15,6 @@ QString kindName(PromptKind kind)
     switch (kind) {
     case PromptKind::Message:
         return QStringLiteral("message box");
-    case PromptKind::Input:
-        return QStringLiteral("input box");
     case PromptKind::OpenFile:
         return QStringLiteral("open dialog");
     case PromptKind::SaveFile:
@@ -84,7 +85,17 @@ ScriptedPrompter& ScriptedPrompter::answer(Answer answer)
 
 ScriptedPrompter& ScriptedPrompter::answerText(std::optional<QString> text)
 {
-    return script(PromptKind::Input, std::move(text));
+    return answerModal([text = std::move(text)](QDialog& dialog) {
+        auto* input = dynamic_cast<TFormDialogs*>(&dialog);
+        if (input == nullptr) {
+            ADD_FAILURE() << "Expected the string input box, got " << dialog.windowTitle().toStdString();
+            return;
+        }
+        if (!text)
+            return input->reject();
+        input->Edits->setText(*text);
+        input->accept();
+    });
 }
 
 ScriptedPrompter& ScriptedPrompter::answerOpenFile(std::optional<QString> path)
@@ -163,12 +174,6 @@ Answer ScriptedPrompter::message(MessageKind kind, const QString& text, const QS
 {
     return takeOr<Answer>(makePrompt(PromptKind::Message, text, caption, buttons, kind),
                           cancelledAnswer(buttons));
-}
-
-std::optional<QString> ScriptedPrompter::inputText(const QString& caption, const QString& prompt,
-                                                   const QString&)
-{
-    return takeOr<std::optional<QString>>(makePrompt(PromptKind::Input, prompt, caption), std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompter::askOpenFileName(const ui::FileDialogRequest& request)

@@ -15,10 +15,9 @@ using ui::Answer;
 using ui::Buttons;
 using ui::MessageKind;
 
-enum class PromptKind { Message, Input, OpenFile, SaveFile, Folder, Font, Colour, Beep, Modal };
+enum class PromptKind { Message, OpenFile, SaveFile, Folder, Font, Colour, Beep, Modal };
 
-// What the user was asked. For a message: its kind, text, caption and buttons; for an input
-// box: caption and prompt; for a file dialog: title and filter; for a folder: title; for a
+// What the user was asked. For a message: its kind, text, caption and buttons; for a file dialog: title and filter; for a folder: title; for a
 // modal window: its title and object name.
 struct Prompt
 {
@@ -46,7 +45,8 @@ public:
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
     ScriptedPrompter& answer(Answer answer);                       // the next message box
-    ScriptedPrompter& answerText(std::optional<QString> text);     // the next input box
+    // The next string input box: the text typed and confirmed, or nullopt to cancel it.
+    ScriptedPrompter& answerText(std::optional<QString> text);
     ScriptedPrompter& answerOpenFile(std::optional<QString> path); // the next open dialog
     ScriptedPrompter& answerSaveFile(std::optional<QString> path); // the next save dialog
     ScriptedPrompter& answerFolder(std::optional<QString> folder); // the next folder choice
@@ -62,8 +62,6 @@ public:
     void clear();
 
     Answer message(MessageKind kind, const QString& text, const QString& caption, Buttons buttons) override;
-    std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                     const QString& initial) override;
     std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;

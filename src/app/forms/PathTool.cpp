@@ -2,7 +2,7 @@
 
 #include "app/ConfigFiles.h"
 #include "app/DesktopTexts.h"
-#include "app/forms/BrowseForFolderDialog.h"
+#include "platform/ui/BrowseForFolderDialog.h"
 #include "platform/ui/Prompter.h"
 
 namespace dorvex {

@@ -4,7 +4,7 @@
 #include "dictionary/Catalogue.h"
 #include "dictionary/CatalogueNames.h"
 #include "dictionary/EditorLayout.h"
-#include "dictionary/forms/FilterForm.h"
+#include "platform/ui/FilterForm.h"
 #include "platform/error/AppError.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"

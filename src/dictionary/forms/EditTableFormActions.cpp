@@ -1,14 +1,13 @@
 #include "app/DataModules.h"
+#include "dictionary/BeforeSaveRules.h"
 #include "dictionary/PickListAssignment.h"
 #include "dictionary/forms/EditTableForm.h"
-#include "dictionary/forms/FilterForm.h"
-#include "market/StallNumber.h"
+#include "platform/ui/FilterForm.h"
 #include "platform/error/AppError.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
-#include "platform/ui/DeferredError.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -100,7 +99,7 @@ void TEditTableForm::ClosePickList()
 
 void TEditTableForm::postRecord()
 {
-    // What the focused box holds counts, and the sort key is made from it.
+    // What the focused box holds counts, and the table's rules see it.
     for (ui::DbEdit* box : editBoxes_)
         if (box->dataLink().isModified())
             box->dataLink().updateRecord();
@@ -108,10 +107,7 @@ void TEditTableForm::postRecord()
         if (memo->dataLink().isModified())
             memo->dataLink().updateRecord();
     db::TableCursor& record = cursor();
-    if (keepsStallSortKey(record.tableName())) {
-        const QString stallNumber = record.fieldByName(QStringLiteral("TWBH"))->asString();
-        record.fieldByName(QStringLiteral("TWXH"))->setValue(market::stallSortKey(stallNumber));
-    }
+    ApplyBeforeSaveRule(record.tableName(), record);
     record.post();
 }
 
@@ -186,7 +182,7 @@ bool TEditTableForm::FormCloseQuery()
                 postRecord();
             } catch (const std::exception& error) {
                 // The close is refused here, so the error is shown here too.
-                ui::prompter().error(ui::errorText(error), QApplication::applicationDisplayName());
+                ui::showError(error);
                 return false;
             }
         } else {
@@ -286,11 +282,7 @@ bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
         else if (auto* box = qobject_cast<ui::DbEdit*>(watched);
                  event->type() == QEvent::FocusIn && box && editBoxes_.contains(box)) {
             // Focus changes happen inside Qt's own code: a failing pick list is shown afterwards.
-            try {
-                EditBoxEnter(box);
-            } catch (const std::exception&) {
-                ui::showErrorLater(std::current_exception());
-            }
+            ui::runShowingErrorsLater([this, box] { EditBoxEnter(box); });
         }
     }
     return QDialog::eventFilter(watched, event);

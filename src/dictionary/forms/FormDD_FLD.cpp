@@ -19,7 +19,8 @@ TFormDD_FLD::TFormDD_FLD(QWidget* parent)
     EditName = addEdit(QStringLiteral("数据项名称"), QStringLiteral("数据项名称"));
     ComboType = addCombo(QStringLiteral("数据类型"), QStringLiteral("数据类型"),
                          {QStringLiteral("字符型"), QStringLiteral("整数型"), QStringLiteral("浮点型"),
-                          QStringLiteral("日期型"), QStringLiteral("文本型"), QStringLiteral("日期时间型")},
+                          QStringLiteral("日期型"), QStringLiteral("文本型"), QStringLiteral("日期时间型"),
+                          QStringLiteral("货币型")},
                          false);
     EditLength = addEdit(QStringLiteral("长度"), QStringLiteral("长度"));
     EditDecimals = addEdit(QStringLiteral("小数位"), QStringLiteral("小数"));

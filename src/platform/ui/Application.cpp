@@ -1,8 +1,7 @@
 #include "platform/ui/Application.h"
 
-#include "platform/error/AppError.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/FontSubstitutions.h"
-#include "platform/ui/Prompter.h"
 
 namespace dorvex::ui {
 
@@ -27,22 +26,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        showError(error);
+    } catch (...) {
+        showError(std::current_exception());
     }
     return false;
-}
-
-void Application::showError(const std::exception& error) const
-{
-    prompter().error(errorText(error), title());
-}
-
-QString errorText(const std::exception& error)
-{
-    if (const auto* appError = dynamic_cast<const AppError*>(&error))
-        return appError->message();
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace dorvex::ui

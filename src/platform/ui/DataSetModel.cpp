@@ -2,7 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/FieldValue.h"
-#include "platform/ui/DeferredError.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/DisplayRows.h"
 
 namespace dorvex::ui {

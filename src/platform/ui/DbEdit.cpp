@@ -1,6 +1,7 @@
 #include "platform/ui/DbEdit.h"
 
 #include "platform/db/FieldValue.h"
+#include "platform/ui/PasswordBox.h"
 
 namespace dorvex::ui {
 
@@ -14,8 +15,12 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
 
 void DbEdit::setPasswordEcho(bool password)
 {
-    setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    setStyleSheet(password ? QStringLiteral("lineedit-password-character: 42") : QString()); // "*"
+    if (password) {
+        showAsPasswordBox(*this);
+    } else {
+        setEchoMode(QLineEdit::Normal);
+        setStyleSheet(QString());
+    }
 }
 
 void DbEdit::userEdited(const QString& text)

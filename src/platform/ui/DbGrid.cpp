@@ -2,7 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/DeferredError.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/DisplayRows.h"
 
 #include <QHeaderView>
@@ -37,12 +37,10 @@ private:
     static void startEditing(DbGrid* grid)
     {
         db::DataSet* set = grid->dataModel().dataSet();
-        try {
+        runShowingErrorsLater([set] {
             if (set && !set->isEditing())
                 set->edit();
-        } catch (...) {
-            showErrorLater(std::current_exception());
-        }
+        });
     }
 
     DbGrid* grid_;

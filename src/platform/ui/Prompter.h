@@ -27,8 +27,8 @@ struct FileDialogRequest
     QString fileName; // proposed name
 };
 
-// Every message box, input box, file, folder, font or colour dialog, beep and modal
-// window run of the program goes through the current prompter, so that tests answer
+// Every message box, file, folder, font or colour dialog, beep and modal
+// window run of the program (the string input box among them) goes through the current prompter, so that tests answer
 // them from a script and see what the user would have been asked.
 class Prompter
 {
@@ -37,9 +37,6 @@ public:
 
     virtual Answer message(MessageKind kind, const QString& text, const QString& caption = DefaultCaption,
                            Buttons buttons = Buttons::Ok) = 0;
-    // One line of text; nullopt when cancelled.
-    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                             const QString& initial = {}) = 0;
     // A folder of the file system; nullopt when cancelled.
     virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder = {}) = 0;
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;

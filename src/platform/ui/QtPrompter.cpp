@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -102,20 +101,6 @@ Answer QtPrompter::message(MessageKind kind, const QString& text, const QString&
 {
     QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton, activeWindow());
     return runMessageBox(box, choicesOf(buttons));
-}
-
-std::optional<QString> QtPrompter::inputText(const QString& caption, const QString& prompt,
-                                             const QString& initial)
-{
-    QInputDialog dialog(activeWindow());
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(initial);
-    dialog.setOkButtonText(OkText);
-    dialog.setCancelButtonText(CancelText);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue();
 }
 
 std::optional<QString> QtPrompter::askOpenFileName(const FileDialogRequest& request)

@@ -9,8 +9,6 @@ class QtPrompter : public Prompter
 {
 public:
     Answer message(MessageKind kind, const QString& text, const QString& caption, Buttons buttons) override;
-    std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                     const QString& initial) override;
     std::optional<QString> chooseFolder(const QString& title, const QString& initialFolder) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;

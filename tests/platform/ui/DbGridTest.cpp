@@ -142,7 +142,7 @@ TEST(DbGrid, AValueTheFieldRefusesIsShownAndChangesNothing)
     prompter.answer(Answer::Ok);
 
     EXPECT_FALSE(g.grid.model()->setData(g.grid.model()->index(0, 2), QStringLiteral("十二")));
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&prompter] { return !prompter.messages().isEmpty(); }));
 
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().front().contains(QStringLiteral("MJ")))

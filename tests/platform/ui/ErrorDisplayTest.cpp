@@ -1,8 +1,8 @@
 #include "platform/error/AppError.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -55,8 +55,8 @@ TEST(ErrorDisplay, ShowsTheMessageOfAnErrorThrownByAHandlerCaptionedWithTheTitle
     } cases[] = {
         {"AppError", [] { throw AppError(QStringLiteral("数据集“NM_001”是只读的，不能修改")); },
          QStringLiteral("数据集“NM_001”是只读的，不能修改")},
-        {"std::exception", [] { throw std::runtime_error("no such table: Users"); },
-         QStringLiteral("no such table: Users")},
+        {"another exception is an internal fault", [] { throw std::runtime_error("bad_function_call"); },
+         QStringLiteral("程序内部错误：bad_function_call")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,14 +100,24 @@ TEST(ErrorDisplay, CatchesErrorsOfTimerHandlersToo)
         throw AppError(QStringLiteral("定时出错"));
     });
 
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&prompter] { return !prompter.prompts().isEmpty(); }));
 
     EXPECT_TRUE(ran);
     EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("定时出错")});
 }
 
-TEST(FontSubstitutions, TheWindowsFontNamesFindTheNotoCjkFonts)
+TEST(ErrorDisplay, AnErrorPutOffOutOfQtsOwnCodeIsShownOnceTheLoopRunsAsAnyOther)
 {
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("宋体"))).family(), QStringLiteral("Noto Serif CJK SC"));
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("黑体"))).family(), QStringLiteral("Noto Sans CJK SC"));
+    ScriptedPrompter prompter;
+    prompter.answer(Answer::Ok);
+
+    EXPECT_TRUE(ui::runShowingErrorsLater([] {}));
+    EXPECT_FALSE(ui::runShowingErrorsLater([] { throw AppError(QStringLiteral("选择列表打不开")); }));
+    EXPECT_TRUE(prompter.prompts().isEmpty()) << "nothing is shown from inside Qt's code";
+
+    EXPECT_TRUE(QTest::qWaitFor([&prompter] { return !prompter.prompts().isEmpty(); }));
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("选择列表打不开"));
+    EXPECT_EQ(prompter.prompts().front().caption, application().title());
+    EXPECT_EQ(prompter.prompts().front().messageKind, MessageKind::Error);
 }

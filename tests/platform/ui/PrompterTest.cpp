@@ -1,3 +1,4 @@
+#include "platform/ui/FormDialogs.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/QtPrompter.h"
 #include "support/ScriptedPrompter.h"
@@ -59,8 +60,9 @@ TEST(ScriptedPrompter, AnswersFromItsQueueAndRecordsWhatWasAsked)
 
     EXPECT_TRUE(ui::prompter().confirmYesNo(QStringLiteral("删除这条记录吗？")));
     EXPECT_FALSE(ui::prompter().confirmOkCancel(QStringLiteral("继续吗？"), QStringLiteral("警告信息")));
-    EXPECT_EQ(ui::prompter().inputText(QStringLiteral("请输入行号："), QStringLiteral("行号")),
-              QStringLiteral("A12"));
+    QString line;
+    EXPECT_TRUE(InputString(QStringLiteral("行号"), QStringLiteral("请输入行号："), line));
+    EXPECT_EQ(line, QStringLiteral("A12"));
     EXPECT_EQ(ui::prompter().chooseFolder(QStringLiteral("请指定数据库所在的路径:")), std::nullopt);
     ui::prompter().beep();
 
@@ -69,7 +71,8 @@ TEST(ScriptedPrompter, AnswersFromItsQueueAndRecordsWhatWasAsked)
     EXPECT_EQ(prompter.prompts()[0].caption, ui::DefaultCaption);
     EXPECT_EQ(prompter.prompts()[1].caption, QStringLiteral("警告信息"));
     EXPECT_EQ(prompter.prompts()[1].buttons, Buttons::OkCancel);
-    EXPECT_EQ(prompter.prompts()[2].kind, PromptKind::Input);
+    EXPECT_EQ(prompter.prompts()[2].kind, PromptKind::Modal);
+    EXPECT_EQ(prompter.prompts()[2].caption, QStringLiteral("行号"));
     EXPECT_EQ(prompter.prompts()[3].caption, QStringLiteral("请指定数据库所在的路径:"));
     EXPECT_EQ(prompter.prompts()[4].kind, PromptKind::Beep);
 }

@@ -1,4 +1,4 @@
-#include "dictionary/forms/FilterForm.h"
+#include "platform/ui/FilterForm.h"
 
 #include "platform/ui/EnterAsTab.h"
 

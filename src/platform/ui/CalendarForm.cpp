@@ -1,4 +1,4 @@
-#include "dictionary/forms/CalendarForm.h"
+#include "platform/ui/CalendarForm.h"
 
 #include "platform/ui/Prompter.h"
 

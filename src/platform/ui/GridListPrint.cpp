@@ -1,4 +1,4 @@
-#include "dictionary/forms/GridListPrint.h"
+#include "platform/ui/GridListPrint.h"
 
 #include "platform/print/GridPrintJob.h"
 #include "platform/ui/DataSetModel.h"

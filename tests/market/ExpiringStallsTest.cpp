@@ -1,9 +1,9 @@
-#include "DesktopDataFolder.h"
+#include "app/DesktopDataFolder.h"
 #include "support/PdfText.h"
 
 #include "app/Database.h"
-#include "app/ExpiringStalls.h"
-#include "app/forms/ShowDqyhForm.h"
+#include "market/ExpiringStalls.h"
+#include "market/forms/ShowDqyhForm.h"
 #include "dictionary/Catalogue.h"
 #include "platform/error/AppError.h"
 #include "platform/print/PlainTextJob.h"

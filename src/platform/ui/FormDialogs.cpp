@@ -1,5 +1,6 @@
-#include "dictionary/forms/FormDialogs.h"
+#include "platform/ui/FormDialogs.h"
 
+#include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -50,10 +51,8 @@ bool InputString(const QString& caption, const QString& prompt, QString& value, 
     TFormDialogs dialog(QApplication::activeWindow());
     dialog.setWindowTitle(caption);
     dialog.LabelPrompt->setText(prompt);
-    if (password) {
-        dialog.Edits->setEchoMode(QLineEdit::Password);
-        dialog.Edits->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
-    }
+    if (password)
+        ui::showAsPasswordBox(*dialog.Edits);
     dialog.Edits->setText(value);
     dialog.Edits->selectAll();
     dialog.Edits->setFocus();

@@ -1,6 +1,6 @@
-#include "app/forms/ShowDqyhForm.h"
+#include "market/forms/ShowDqyhForm.h"
 
-#include "app/ExpiringStalls.h"
+#include "market/ExpiringStalls.h"
 #include "platform/print/PlainTextJob.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"

@@ -1,4 +1,4 @@
-#include "dictionary/forms/FormDialogs.h"
+#include "platform/ui/FormDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QLabel>

@@ -1,17 +1,12 @@
-#include "app/ExpiringStalls.h"
+#include "market/ExpiringStalls.h"
 
 #include "app/DataModules.h"
 #include "dictionary/Catalogue.h"
+#include "market/MarketNames.h"
 #include "platform/db/Field.h"
 #include "platform/text/ShortDate.h"
 
 namespace dorvex {
-
-namespace {
-
-const QString StallTable = QStringLiteral("NM_001");
-
-} // namespace
 
 QDate expiryLimit(const QDate& today)
 {
@@ -38,7 +33,7 @@ QString expiringEntry(const QString& area, const QString& stall, const QDate& en
 
 std::optional<ExpiringStallsList> FindExpiringStalls(const QDate& today)
 {
-    FindDataSet(StallTable);
+    FindDataSet(market::StallTable);
     const QDate limit = expiryLimit(today);
     TDataModules& modules = DataModules();
     db::QueryCursor& query = modules.UserADOQuery;
@@ -56,9 +51,9 @@ std::optional<ExpiringStallsList> FindExpiringStalls(const QDate& today)
     ExpiringStallsList list;
     list.count = query.recordCount();
     list.summary = expiringSummary(list.count, limit);
-    const db::Field* area = query.fieldByName(QStringLiteral("SSGQ"));
-    const db::Field* stall = query.fieldByName(QStringLiteral("TWBH"));
-    const db::Field* end = query.fieldByName(QStringLiteral("JSRQ"));
+    const db::Field* area = query.fieldByName(market::stall::Area);
+    const db::Field* stall = query.fieldByName(market::stall::Number);
+    const db::Field* end = query.fieldByName(market::stall::LeaseEnd);
     for (query.first(); !query.eof(); query.next()) {
         // Each entry is a line of its own that itself ends with a line break: an empty line follows it.
         list.text +=

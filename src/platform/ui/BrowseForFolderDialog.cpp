@@ -1,4 +1,4 @@
-#include "app/forms/BrowseForFolderDialog.h"
+#include "platform/ui/BrowseForFolderDialog.h"
 
 #include "platform/error/AppError.h"
 #include "platform/ui/Prompter.h"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace dorvex::ui {
+
+// The general error display: every error caught anywhere in the programs (the application's
+// event dispatch, start-up, the desktop's creation steps, close handlers, errors put off out of
+// Qt's own code) is shown here, in one error box through the prompter, captioned with the
+// program's title.
+void showError(const std::exception& error);
+void showError(const std::exception_ptr& error);
+
+// The text a user reads for an error: an AppError's message; anything else is an internal fault
+// and says so in Chinese, with its own words after it.
+QString errorText(const std::exception& error);
+
+// For handlers that run inside Qt's own code (item views, delegates, focus changes), where an
+// exception must not pass through Qt: runs the action, and an error it throws is shown as soon as
+// the event loop runs again. True when the action ended without an error.
+bool runShowingErrorsLater(const std::function<void()>& action);
+void showErrorLater(std::exception_ptr error);
+
+} // namespace dorvex::ui

@@ -1,0 +1,50 @@
+#include "program/ProgramAssembly.h"
+
+#include "dictionary/Catalogue.h"
+#include "dictionary/CatalogueRules.h"
+#include "dictionary/forms/DDMMainForm.h"
+#include "dictionary/forms/EditTableForm.h"
+#include "market/MarketNames.h"
+#include "market/MarketRules.h"
+#include "market/forms/ShowDqyhForm.h"
+
+namespace dorvex {
+
+namespace {
+
+// The desktop opens every table editor on the whole table, appending allowed, in key order.
+std::function<void()> tableEditor(const QString& identifier)
+{
+    return [identifier] { ShowTableEditor(identifier, QString(), true, true); };
+}
+
+} // namespace
+
+void AttachFolders(TDataModules& modules)
+{
+    AttachCatalogue(modules);
+    market::RegisterMarketRules();
+}
+
+DesktopCommands MakeDesktopCommands()
+{
+    using namespace market;
+    DesktopCommands commands;
+    commands.windows = {
+        {QStringLiteral("管区编码"), tableEditor(AreaTable)},
+        {QStringLiteral("摊位类型"), tableEditor(StallTypeTable)},
+        {QStringLiteral("行业编码"), tableEditor(IndustryTable)},
+        {QStringLiteral("发票项目"), tableEditor(InvoiceItemTable)},
+        {QStringLiteral("收据费用"), tableEditor(FeeTable)},
+        {QStringLiteral("摊位信息"), tableEditor(StallTable)},
+        {QStringLiteral("单摊业主"), tableEditor(SingleApplicantTable)},
+        {QStringLiteral("双摊业主"), tableEditor(DoubleApplicantTable)},
+        {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
+        {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+    };
+    commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
+    commands.afterApplicationDatabase = [] { ShowExpiringStalls(false); };
+    return commands;
+}
+
+} // namespace dorvex
