@@ -165,7 +165,7 @@ Truth evaluate(const FilterNode& node, const RowView& row)
         const Cell cell = operandCell(node.a, row);
         if (cell.isNull())
             return Truth::Unknown;
-        return truthOf(likeMatches(cellText(cell).toCaseFolded(), node.pattern) != node.negated);
+        return truthOf(likeMatches(foldAsciiCase(cellText(cell)), node.pattern) != node.negated);
     }
     default:
         break;

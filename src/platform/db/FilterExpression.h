@@ -15,6 +15,10 @@ class RowView;
 // data set and converts its literals to the fields' kinds; matches() then evaluates a
 // row in memory. Comparisons with NULL are unknown, and a row passes only when the
 // whole expression is true.
+//
+// Text compares as the engine's statements compare it: =, <>, <, > by the stored bytes, so
+// case matters ('abc' <> 'ABC'); LIKE ignores the case of the ASCII letters A-Z and of no
+// other character.
 class FilterExpression
 {
 public:

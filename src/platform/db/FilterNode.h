@@ -34,8 +34,18 @@ struct FilterNode
     std::unique_ptr<FilterNode> right;
     FilterOperand a;
     FilterOperand b;
-    // LIKE: the pattern folded to ignore case.
+    // LIKE: the pattern with its ASCII letters in lower case.
     QString pattern;
 };
+
+// The engine's LIKE ignores the case of A-Z only: "É" and "é" stay different, as do full-width letters.
+inline QString foldAsciiCase(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
 
 } // namespace dorvex::db

@@ -1,8 +1,10 @@
 #include "platform/db/FilterParser.h"
 
 #include "platform/db/FilterNode.h"
+#include "platform/db/JetDateTime.h"
 #include "platform/error/AppError.h"
-#include "platform/text/ShortDate.h"
+
+#include <QDateTime>
 
 namespace dorvex::db {
 
@@ -250,7 +252,7 @@ private:
             node->b = operand();
             if (node->b.isField || node->b.literal.typeId() != QMetaType::QString)
                 lexer_.fail(at, QStringLiteral("LIKE 后面应为用引号括起的模式"));
-            node->pattern = node->b.literal.toString().toCaseFolded();
+            node->pattern = foldAsciiCase(node->b.literal.toString());
             return node;
         }
         node->op = comparison();
@@ -299,10 +301,14 @@ private:
             operand.literal = number(token, false);
             break;
         case TokenType::Date: {
-            const auto date = text::parseShortDate(token.text);
-            if (!date)
+            // As statements read them, so that one literal means the same day in both.
+            const auto moment = parseJetDateTime(token.text);
+            if (!moment || !moment->isValid())
                 lexer_.fail(token.position, QStringLiteral("的日期“#%1#”无效").arg(token.text));
-            operand.literal = *date;
+            if (moment->hasTime)
+                operand.literal = QDateTime(moment->date, QTime(0, 0).addSecs(moment->secondsOfDay));
+            else
+                operand.literal = moment->date;
             break;
         }
         case TokenType::Symbol:

@@ -67,6 +67,28 @@ TEST_F(FilterTest, SelectsTheRowsTheExpressionHolds)
     EXPECT_EQ(stalls.recordCount(), 5);
 }
 
+TEST_F(FilterTest, TextAndDatesCompareAsTheEnginesStatementsDo)
+{
+    connection.execute("UPDATE Stall SET YZXM = 'Émile' WHERE TWBH = 'B2'");
+    stalls.refresh();
+    // Each text is both a filter and a WHERE clause; the engine's answer is the reference.
+    const QStringList conditions = {
+        "YZXM = 'obrien'",        "YZXM <> 'OBRIEN'",        "YZXM = 'O''Brien'",     "YZXM > 'Z'",
+        "YZXM LIKE 'O%'",         "YZXM LIKE '%BRIEN'",      "YZXM LIKE 'é%'",        "YZXM LIKE 'É%'",
+        "YZXM NOT LIKE 'o_b%'",   "QSRQ = #2005/03/08#",     "QSRQ >= #2005-4-1#",    "QSRQ < #3/8/2005#",
+        "QSRQ = #2005-3-8#",
+    };
+    for (const QString& condition : conditions) {
+        QStringList engine;
+        auto statement = connection.prepare("SELECT TWBH FROM Stall WHERE " + condition + " ORDER BY rowid");
+        while (statement->step())
+            engine << statement->text(0);
+        EXPECT_EQ(matching(condition), engine) << condition.toStdString();
+    }
+    EXPECT_EQ(matching("YZXM LIKE 'é*'"), QStringList()) << "only A-Z ignore their case";
+    EXPECT_EQ(matching("QSRQ = #3/8/2005#"), QStringList({"A1"})) << "month first, as in statements";
+}
+
 TEST_F(FilterTest, ABadFilterSaysWhatIsWrongAndKeepsThePreviousOne)
 {
     stalls.setFilterText("SSGQ = '02'");
