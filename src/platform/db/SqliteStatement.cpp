@@ -17,12 +17,6 @@ QString nullableText(const char* text)
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
-int bindText(sqlite3_stmt* statement, int position, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return sqlite3_bind_text(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 int bindUnsigned(sqlite3_stmt* statement, int position, qulonglong value)
 {
     if (value > qulonglong(std::numeric_limits<qint64>::max()))
@@ -41,6 +35,19 @@ void SqliteStatement::checkBind(int resultCode) const
 {
     if (resultCode != SQLITE_OK)
         throwEngineError(connection_);
+}
+
+int SqliteStatement::bindKept(int position, QByteArray bytes, bool blob)
+{
+    sqlite3_stmt* statement = statement_.get();
+    if (position < 1 || position > sqlite3_bind_parameter_count(statement))
+        return sqlite3_bind_null(statement, position); // the engine's own range error
+    if (boundBytes_.size() < std::size_t(position))
+        boundBytes_.resize(std::size_t(sqlite3_bind_parameter_count(statement)));
+    QByteArray& kept = boundBytes_[std::size_t(position - 1)];
+    kept = std::move(bytes);
+    return blob ? sqlite3_bind_blob(statement, position, kept.constData(), int(kept.size()), SQLITE_STATIC)
+                : sqlite3_bind_text(statement, position, kept.constData(), int(kept.size()), SQLITE_STATIC);
 }
 
 void SqliteStatement::bind(int position, const QVariant& value)
@@ -78,37 +85,92 @@ void SqliteStatement::bind(int position, const QVariant& value)
         return;
     case QMetaType::QDate: {
         const QDate date = value.toDate();
-        checkBind(date.isValid() ? bindText(statement, position, date.toString(QStringLiteral("yyyy-MM-dd")))
-                                 : sqlite3_bind_null(statement, position));
+        checkBind(date.isValid()
+                      ? bindKept(position, date.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(), false)
+                      : sqlite3_bind_null(statement, position));
         return;
     }
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
-        checkBind(moment.isValid()
-                      ? bindText(statement, position, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                      : sqlite3_bind_null(statement, position));
+        checkBind(
+            moment.isValid()
+                ? bindKept(position, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8(), false)
+                : sqlite3_bind_null(statement, position));
         return;
     }
     case QMetaType::QTime: {
         const QTime time = value.toTime();
-        checkBind(time.isValid() ? bindText(statement, position, time.toString(QStringLiteral("HH:mm:ss")))
-                                 : sqlite3_bind_null(statement, position));
+        checkBind(time.isValid()
+                      ? bindKept(position, time.toString(QStringLiteral("HH:mm:ss")).toUtf8(), false)
+                      : sqlite3_bind_null(statement, position));
         return;
     }
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        checkBind(
-            sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
+    case QMetaType::QByteArray:
+        checkBind(bindKept(position, value.toByteArray(), true));
         return;
-    }
     case QMetaType::QString:
-        checkBind(bindText(statement, position, value.toString()));
+        checkBind(bindKept(position, static_cast<const QString*>(value.constData())->toUtf8(), false));
         return;
     default:
         if (!value.canConvert<QString>())
             throw AppError(
                 QStringLiteral("参数 %1 的类型 %2 不能存入数据库").arg(position).arg(value.typeName()));
-        checkBind(bindText(statement, position, value.toString()));
+        checkBind(bindKept(position, value.toString().toUtf8(), false));
+    }
+}
+
+void SqliteStatement::bindColumn(int position, const Statement& source, int column)
+{
+    const auto* engineSource = dynamic_cast<const SqliteStatement*>(&source);
+    if (!engineSource) {
+        bind(position, source.value(column));
+        return;
+    }
+    if (sqlite3_stmt_busy(statement_.get()))
+        sqlite3_reset(statement_.get());
+    bindFrom(position, engineSource->statement_.get(), column);
+}
+
+void SqliteStatement::bindColumns(const Statement& source, int firstColumn, int count)
+{
+    const auto* engineSource = dynamic_cast<const SqliteStatement*>(&source);
+    if (!engineSource) {
+        Statement::bindColumns(source, firstColumn, count);
+        return;
+    }
+    if (sqlite3_stmt_busy(statement_.get()))
+        sqlite3_reset(statement_.get());
+    for (int position = 1; position <= count; ++position)
+        bindFrom(position, engineSource->statement_.get(), firstColumn + position - 1);
+}
+
+// Text and blobs are bound where the source holds them: no copy per value.
+void SqliteStatement::bindFrom(int position, sqlite3_stmt* source, int column)
+{
+    sqlite3_stmt* statement = statement_.get();
+    switch (sqlite3_column_type(source, column)) {
+    case SQLITE_INTEGER:
+        checkBind(sqlite3_bind_int64(statement, position, sqlite3_column_int64(source, column)));
+        return;
+    case SQLITE_FLOAT:
+        checkBind(sqlite3_bind_double(statement, position, sqlite3_column_double(source, column)));
+        return;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(source, column));
+        checkBind(sqlite3_bind_text(statement, position, text, sqlite3_column_bytes(source, column),
+                                    SQLITE_STATIC));
+        return;
+    }
+    case SQLITE_BLOB: {
+        const void* bytes = sqlite3_column_blob(source, column);
+        const int size = sqlite3_column_bytes(source, column);
+        // An empty blob reads as a null pointer, which would bind NULL.
+        checkBind(bytes ? sqlite3_bind_blob(statement, position, bytes, size, SQLITE_STATIC)
+                        : sqlite3_bind_zeroblob(statement, position, 0));
+        return;
+    }
+    default:
+        checkBind(sqlite3_bind_null(statement, position));
     }
 }
 

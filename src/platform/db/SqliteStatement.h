@@ -3,6 +3,9 @@
 #include "platform/db/SqliteHandles.h"
 #include "platform/db/Statement.h"
 
+#include <QByteArray>
+#include <vector>
+
 namespace dorvex::db {
 
 // A prepared statement of the SQLite/SQLCipher engine; it owns (and finalizes) its handle.
@@ -12,6 +15,8 @@ public:
     SqliteStatement(sqlite3* connection, SqliteStatementHandle statement);
 
     void bind(int position, const QVariant& value) override;
+    void bindColumn(int position, const Statement& source, int column) override;
+    void bindColumns(const Statement& source, int firstColumn, int count) override;
     bool step() override;
     void reset() override;
 
@@ -32,9 +37,14 @@ public:
 
 private:
     void checkBind(int resultCode) const;
+    // Binds bytes that the statement keeps until the position is bound again, so that the
+    // engine need not copy them.
+    int bindKept(int position, QByteArray bytes, bool blob);
+    void bindFrom(int position, sqlite3_stmt* source, int column);
 
     sqlite3* connection_;
     SqliteStatementHandle statement_;
+    std::vector<QByteArray> boundBytes_;
 };
 
 // Prepares exactly one statement; text after it (other than blanks, ";" and comments) is refused,
