@@ -94,12 +94,14 @@ void DataSet::readRows(bool keepFields)
 {
     std::unique_ptr<Statement> statement;
     ReadPlan plan = plan_;
+    QString sql = plan.sql;
     try {
-        statement = liveConnection().prepare(plan.sql);
+        statement = liveConnection().prepare(sql);
     } catch (const AppError&) {
         if (plan.fallbackSql.isEmpty())
             throw;
-        statement = liveConnection().prepare(plan.fallbackSql);
+        sql = plan.fallbackSql;
+        statement = liveConnection().prepare(sql);
         plan.firstColumnIsRowid = false;
         plan.baseTable.clear();
         plan.readOnlyReason = QStringLiteral("无法读取记录的行号");
@@ -108,6 +110,14 @@ void DataSet::readRows(bool keepFields)
         throw AppError(
             QStringLiteral("SQL 语句“%1”不返回记录，不能作为数据集打开").arg(plan.sql.simplified()));
     ResultData result = readResult(*statement, plan.firstColumnIsRowid);
+    for (const QString& key : splitFieldNames(keyFields_)) {
+        const bool present =
+            std::any_of(result.fields.begin(), result.fields.end(), [&](const FieldInfo& column) {
+                return column.name.compare(key, Qt::CaseInsensitive) == 0;
+            });
+        if (!present)
+            throw AppError(QStringLiteral("数据集“%1”中没有关键字段“%2”").arg(plan.displayName, key));
+    }
 
     const bool sameColumns = keepFields && fields_.size() == result.fields.size() &&
                              std::equal(fields_.begin(), fields_.end(), result.fields.begin(),
@@ -183,19 +193,14 @@ void DataSet::refresh()
 {
     checkActive();
     checkBrowseMode();
-    const bool hadRow = !isEmpty();
-    const qint64 rowid = hadRow && rows_->hasRowid() ? rows_->rowid(currentSlot()) : 0;
+    // The current row as a bookmark, which finds it among the rows read anew by its rowid or key.
+    const Bookmark current = bookmark();
     const int oldPosition = position_;
     readRows(true);
     generation_ += 1;
-    int position = oldPosition;
-    if (hadRow && rows_->hasRowid()) {
-        const qint64 slot = rows_->findRowid(rowid);
-        const int found = slot < 0 ? -1 : viewPosition(quint32(slot));
-        if (found >= 0)
-            position = found;
-    }
-    placeAt(position);
+    const qint64 slot = findSlot(current);
+    const int found = slot < 0 ? -1 : viewPosition(quint32(slot));
+    placeAt(found >= 0 ? found : oldPosition);
     notifyDataSetChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -20,13 +21,16 @@ class RecordBuffer;
 class RowTable;
 
 // A remembered row of an open data set. It stays valid while the row exists and
-// passes the filter; after a refresh it finds the row again by its rowid.
+// passes the filter; after a refresh it finds the row again by its rowid, or where the
+// result has none by the values of the data set's key fields.
 struct Bookmark
 {
     quint64 generation = 0;
     qint64 slot = -1;
     qint64 rowid = 0;
     bool hasRowid = false;
+    // The key fields' values as the row stores them; empty without key fields.
+    QByteArray key;
 
     bool isNull() const { return slot < 0; }
 };
@@ -100,8 +104,24 @@ public:
     void post();
     void cancel();
     void deleteRecord();
-    // Reads the result again, keeping the current row (by rowid) when it still exists.
+    // Reads the result again, showing what other statements changed meanwhile (rows added,
+    // changed or deleted beside the data set), and keeps the current row when it still exists:
+    // found by its rowid, or where the result has none (a view, a join, a grouped query) by the
+    // values of the key fields. Otherwise the cursor stays at the same position. Filter, sort,
+    // master link and field settings stay; bookmarks find their rows again the same way.
     void refresh();
+
+    // "A;B": the fields whose values identify a row of a result without rowid, for refresh()
+    // and bookmarks. Unknown names throw AppError (on open, when set while closed).
+    void setKeyFields(const QString& fields);
+    const QString& keyFields() const { return keyFields_; }
+
+    // "A;B": sorts by A, then B (ascending, NULL first; "B DESC" descending), in memory, as
+    // the engine orders: numbers by value, text by its bytes. Empty: the order of reading.
+    // May change while open; the current row stays current. An unknown field throws AppError
+    // and the order stays as it was.
+    void setSortFields(const QString& fields);
+    const QString& sortFields() const { return sortFields_; }
 
     Bookmark bookmark() const;
     bool bookmarkValid(const Bookmark& bookmark) const;
@@ -109,6 +129,11 @@ public:
     void gotoBookmark(const Bookmark& bookmark);
 
     // Parsed at once: a syntax error throws AppError and the previous filter stays.
+    // Comparisons follow the engine's statements: = <> < > on text compare the stored bytes
+    // (case matters: 'abc' <> 'ABC'), while LIKE ignores the case of the ASCII letters A-Z only,
+    // with * or % for any run and ? or _ for one character. Literals take the compared field's
+    // kind: numbers compare by value, money exactly, dates as written in statements
+    // (#2005/03/08#, #2005-3-1#, #3/8/2005#, with an optional time) or as text ('2005.03.08').
     void setFilterText(const QString& text);
     const QString& filterText() const { return filterText_; }
     void setFiltered(bool filtered);
@@ -165,8 +190,8 @@ protected:
         QString displayName;
     };
     virtual ReadPlan readPlan(Connection& connection) = 0;
-    // The sort order ("A", "B DESC"); empty: the order of reading.
-    virtual QStringList orderFields() const { return {}; }
+    // The sort order ("A", "B DESC"); empty: the order of reading. By default the sort fields.
+    virtual QStringList orderFields() const;
     // Sorts again after the order fields changed while open; the current row stays current.
     void reorder();
     // Throws AppError saying what cannot be changed while the data set is open.
@@ -214,6 +239,9 @@ private:
     quint32 slotAt(int position) const;
     int viewPosition(quint32 slot) const;
     qint64 findSlot(const Bookmark& bookmark) const;
+    // The key fields' cells of a row, encoded; empty without key fields.
+    QByteArray rowKey(quint32 slot) const;
+    std::vector<int> keyFieldIndexes() const;
     void fire(const Handler& handler);
 
     QPointer<Connection> connection_;
@@ -232,6 +260,9 @@ private:
     bool bof_ = true;
     quint64 generation_ = 0;
     ReadPlan plan_;
+
+    QString sortFields_;
+    QString keyFields_;
 
     QString filterText_;
     bool filtered_ = false;

@@ -14,16 +14,6 @@ namespace dorvex::db {
 
 namespace {
 
-QStringList splitNames(const QString& names)
-{
-    QStringList result;
-    for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (!name.trimmed().isEmpty())
-            result << name.trimmed();
-    }
-    return result;
-}
-
 bool isTextKind(FieldKind kind)
 {
     return kind == FieldKind::String || kind == FieldKind::Memo || kind == FieldKind::Unknown;
@@ -38,6 +28,11 @@ public:
     {
         const bool blank =
             value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+        if (blank && options.testFlag(LocateOption::PartialKey) && isTextKind(field.kind())) {
+            // Every text begins with nothing: the first row in the current order matches.
+            matchAll_ = true;
+            return;
+        }
         if (blank) {
             matchNull_ = true;
             matchEmptyText_ = !value.isNull() && isTextKind(field.kind());
@@ -60,6 +55,8 @@ public:
     {
         if (impossible_)
             return false;
+        if (matchAll_)
+            return true;
         const Cell cell = rows.field(slot, field_);
         if (matchNull_)
             return cell.isNull() ||
@@ -78,6 +75,7 @@ public:
 private:
     int field_;
     LocateOptions options_;
+    bool matchAll_ = false;
     bool matchNull_ = false;
     bool matchEmptyText_ = false;
     bool byText_ = false;
@@ -121,6 +119,22 @@ void DataSet::rebuildView()
     }
     view_ = std::move(view);
     viewIsTableOrder_ = false;
+}
+
+QStringList DataSet::orderFields() const
+{
+    return splitFieldNames(sortFields_);
+}
+
+void DataSet::setSortFields(const QString& fields)
+{
+    const QString previous = std::exchange(sortFields_, fields);
+    try {
+        reorder();
+    } catch (...) {
+        sortFields_ = previous;
+        throw;
+    }
 }
 
 void DataSet::reorder()
@@ -184,7 +198,7 @@ void DataSet::setFiltered(bool filtered)
 bool DataSet::locate(const QString& fieldNames, const QVariantList& values, LocateOptions options)
 {
     checkActive();
-    const QStringList names = splitNames(fieldNames);
+    const QStringList names = splitFieldNames(fieldNames);
     if (names.isEmpty() || names.size() != values.size())
         throw AppError(QStringLiteral("定位的字段“%1”与给出的值个数不一致").arg(fieldNames));
     std::vector<std::unique_ptr<LocateKey>> keys;
@@ -206,12 +220,45 @@ bool DataSet::locate(const QString& fieldNames, const QVariantList& values, Loca
 
 // --- bookmarks ------------------------------------------------------------------
 
+void DataSet::setKeyFields(const QString& fields)
+{
+    if (isActive()) {
+        for (const QString& name : splitFieldNames(fields))
+            fieldByName(name);
+    }
+    keyFields_ = fields;
+}
+
+std::vector<int> DataSet::keyFieldIndexes() const
+{
+    std::vector<int> indexes;
+    for (const QString& name : splitFieldNames(keyFields_)) {
+        const Field* field = findField(name);
+        if (!field)
+            return {};
+        indexes.push_back(field->index());
+    }
+    return indexes;
+}
+
+QByteArray DataSet::rowKey(quint32 slot) const
+{
+    const std::vector<int> indexes = keyFieldIndexes();
+    if (indexes.empty())
+        return {};
+    RowEncoder encoder;
+    for (const int index : indexes)
+        encoder.add(rows_->field(slot, index));
+    return QByteArray(encoder.data(), qsizetype(encoder.size()));
+}
+
 Bookmark DataSet::bookmark() const
 {
     if (!isActive() || isEmpty())
         return {};
     const quint32 slot = state_ == State::Edit ? quint32(buffer_->slot) : currentSlot();
-    return {generation_, slot, rows_->rowid(slot), rows_->hasRowid()};
+    return {generation_, slot, rows_->rowid(slot), rows_->hasRowid(),
+            rows_->hasRowid() ? QByteArray() : rowKey(slot)};
 }
 
 qint64 DataSet::findSlot(const Bookmark& bookmark) const
@@ -220,7 +267,31 @@ qint64 DataSet::findSlot(const Bookmark& bookmark) const
         return -1;
     if (bookmark.generation == generation_)
         return bookmark.slot < qint64(rows_->store().count()) ? bookmark.slot : -1;
-    return bookmark.hasRowid ? rows_->findRowid(bookmark.rowid) : -1;
+    if (bookmark.hasRowid)
+        return rows_->hasRowid() ? rows_->findRowid(bookmark.rowid) : -1;
+    if (bookmark.key.isEmpty())
+        return -1;
+    // The same key fields now, in the same number, else the bookmark cannot say which row it was.
+    const std::vector<int> indexes = keyFieldIndexes();
+    std::vector<Cell> wanted;
+    const char* p = bookmark.key.constData();
+    const char* end = p + bookmark.key.size();
+    while (p < end) {
+        Cell cell;
+        p = readCell(p, cell);
+        wanted.push_back(cell);
+    }
+    if (indexes.empty() || wanted.size() != indexes.size())
+        return -1;
+    for (quint32 position = 0; position < rows_->orderCount(); ++position) {
+        const quint32 slot = rows_->orderAt(position);
+        bool same = true;
+        for (std::size_t i = 0; i < indexes.size() && same; ++i)
+            same = compareCells(rows_->field(slot, indexes[i]), wanted[i]) == 0;
+        if (same)
+            return slot;
+    }
+    return -1;
 }
 
 bool DataSet::bookmarkValid(const Bookmark& bookmark) const
@@ -243,8 +314,8 @@ void DataSet::gotoBookmark(const Bookmark& bookmark)
 
 void DataSet::setMasterSource(DataSource* master, const QString& masterFields, const QString& detailFields)
 {
-    const QStringList masters = splitNames(masterFields);
-    const QStringList detailNames = splitNames(detailFields);
+    const QStringList masters = splitFieldNames(masterFields);
+    const QStringList detailNames = splitFieldNames(detailFields);
     if (master && masters.size() != detailNames.size())
         throw AppError(
             QStringLiteral("主表字段“%1”与明细字段“%2”个数不一致").arg(masterFields, detailFields));

@@ -118,4 +118,14 @@ QString Field::displayTextOf(const QVariant& current) const
     }
 }
 
+QStringList splitFieldNames(const QString& names)
+{
+    QStringList result;
+    for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!name.trimmed().isEmpty())
+            result << name.trimmed();
+    }
+    return result;
+}
+
 } // namespace dorvex::db

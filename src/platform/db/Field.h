@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <Qt>
 
@@ -101,5 +102,8 @@ private:
     bool visible_ = true;
     Qt::Alignment alignment_;
 };
+
+// "A; B;" -> {"A", "B"}: field lists as data sets take them.
+QStringList splitFieldNames(const QString& names);
 
 } // namespace dorvex::db

@@ -7,7 +7,9 @@ namespace dorvex::db {
 // The rows of a SELECT, or a command run with execSql().
 // The result can be edited only when every column comes from one base table whose
 // rowid can be read; several tables, GROUP BY, DISTINCT, UNION, a view or a computed
-// column make it read-only, and an edit says why.
+// column make it read-only, and an edit says why. Sorting (setSortFields) is done in
+// memory on the rows read, after the statement's own ORDER BY; a refresh of a read-only
+// result keeps its current row by the key fields (setKeyFields).
 class QueryCursor : public DataSet
 {
     Q_OBJECT

@@ -15,27 +15,6 @@ void TableCursor::setTableName(const QString& name)
     tableName_ = name;
 }
 
-void TableCursor::setSortFields(const QString& fields)
-{
-    const QString previous = std::exchange(sortFields_, fields);
-    try {
-        reorder();
-    } catch (...) {
-        sortFields_ = previous;
-        throw;
-    }
-}
-
-QStringList TableCursor::orderFields() const
-{
-    QStringList fields;
-    for (const QString& field : sortFields_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (!field.trimmed().isEmpty())
-            fields << field.trimmed();
-    }
-    return fields;
-}
-
 DataSet::ReadPlan TableCursor::readPlan(Connection& connection)
 {
     ReadPlan plan;

@@ -92,4 +92,22 @@ TEST_F(QueryCursorTest, ExecSqlRunsACommandAndOpenRefusesOne)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Stall").toInt(), 5) << "open must not run a command";
 }
 
+TEST_F(QueryCursorTest, SortsOnTwoFieldsInMemory)
+{
+    connection.execute("INSERT INTO Area VALUES ('03', '北区')");
+    query.setSortFields("SSGQ DESC;XH");
+    open("SELECT s.TWBH, s.SSGQ, s.XH, a.GQMC FROM Stall s LEFT JOIN Area a ON s.SSGQ = a.SSGQ "
+         "ORDER BY s.TWBH");
+    EXPECT_EQ(column(query, "TWBH"), QStringList({"C1", "B1", "B2", "A2", "A1"}));
+
+    ASSERT_TRUE(query.locate("TWBH", {"B2"}));
+    query.setSortFields("GQMC;XH DESC");
+    EXPECT_EQ(query.fieldByName("TWBH")->asString(), "B2") << "the current row stays current";
+    // Byte order of the UTF-8 names: 东 (E4 B8 9C) < 北 (E5 8C 97) < 西 (E8 A5 BF).
+    EXPECT_EQ(column(query, "TWBH"), QStringList({"A1", "A2", "C1", "B2", "B1"}));
+
+    query.setSortFields("");
+    EXPECT_EQ(column(query, "TWBH"), QStringList({"A1", "A2", "B1", "B2", "C1"})) << "the statement's order";
+}
+
 } // namespace
