@@ -18,7 +18,7 @@
 
 namespace dorvex::admin {
 
-const char* const SqlHelp = R"(Usage: dorvex-admin sql [--data DIR] [--date YYYY-MM-DD] FILE|-
+const char* const SqlHelp = R"(Usage: dorvex-admin sql [--data DIR] [--date YYYY-MM-DD] [--kinds] FILE|-
 
 Runs a SQL script on the application database Varnolt.MDB, statement by statement,
 with the macros (~日期~, ~年~, ~月~, ~日~ and those of init.Ini) replaced in each.
@@ -31,12 +31,19 @@ under a heading line of field names: dates as YYYY-MM-DD, date-times as
 YYYY-MM-DD HH:MM:SS, money with the decimals it has, NULL as nothing; a tab or line
 break inside a value is printed as a space.
 
+With --kinds a second heading line gives each column's kind, as the windows treat it:
+text, memo, integer, float, money, date, datetime, boolean (blob for binary data). A
+column takes the declared type of the table column it comes from, also through views,
+joins and UNIONs; aggregates take theirs (COUNT integer, SUM of money money, MAX of
+dates date); a computed column with no such origin takes the kind of its values.
+
 A statement the database refuses stops the script: its message goes to standard
 error and the exit code is 1. The statements before it stay done.
 
   --data DIR         the data folder (default: the one ShellDesktop.ini names in the
                      program folder, or the program folder itself)
   --date YYYY-MM-DD  the working date of the date macros (default: today)
+  --kinds            print the line of column kinds under the heading
   --help             show this text
 )";
 
@@ -47,6 +54,7 @@ struct SqlOptions
     QString dataFolder;
     QDate workDate = QDate::currentDate();
     QString scriptFile;
+    bool kinds = false;
 };
 
 QString optionValue(const QStringList& arguments, qsizetype& index)
@@ -69,6 +77,8 @@ SqlOptions parseOptions(const QStringList& arguments)
             options.workDate = QDate::fromString(text, Qt::ISODate);
             if (!options.workDate.isValid())
                 throw UsageError(QStringLiteral("sql: %1 is not a date YYYY-MM-DD").arg(text));
+        } else if (argument == QLatin1String("--kinds")) {
+            options.kinds = true;
         } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             throw UsageError(QStringLiteral("sql: unknown option %1").arg(argument));
         } else if (!haveScript) {
@@ -134,7 +144,7 @@ int runSql(const QStringList& arguments)
         RunScript(script);
     }
     if (query.isActive())
-        writeOut(tabSeparatedRows(query));
+        writeOut(tabSeparatedRows(query, options.kinds));
     return 0;
 }
 

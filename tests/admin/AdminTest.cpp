@@ -89,6 +89,33 @@ TEST_F(AdminTest, SqlPrintsTheLastSelectUnderAHeadingWithMacrosOfTheGivenDate)
     EXPECT_EQ(result.out, QStringLiteral("N\tD\tM\n20050301\t\t\n甲;乙\t2005-03-08\t12.5\n"));
 }
 
+TEST_F(AdminTest, SqlKindsPrintsEachColumnsKindUnderTheHeading)
+{
+    initData();
+    const AdminRun made =
+        sql(QStringLiteral("CREATE TABLE T (N VARCHAR(10), E MEMO, Q INTEGER, R FLOAT, M MONEY, D DATE, "
+                           "W DATETIME, B YESNO);\n"
+                           "INSERT INTO T VALUES ('a', 'memo', 2, 1.5, 0.1, #2005/03/08#, "
+                           "#2005/03/08 10:30#, True);\n"
+                           "INSERT INTO T VALUES ('b', NULL, 3, 2, 0.2, #2005-3-1#, NULL, False);\n"
+                           "CREATE VIEW V AS SELECT N, M FROM T UNION ALL SELECT 'total', SUM(M) FROM T;\n"
+                           "SELECT * FROM T WHERE N = 'a'"),
+            onData() << QStringLiteral("--kinds"));
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_EQ(made.out, QStringLiteral("N\tE\tQ\tR\tM\tD\tW\tB\n"
+                                       "text\tmemo\tinteger\tfloat\tmoney\tdate\tdatetime\tboolean\n"
+                                       "a\tmemo\t2\t1.5\t0.1\t2005-03-08\t2005-03-08 10:30:00\tTrue\n"));
+
+    const AdminRun grouped = sql(QStringLiteral("SELECT COUNT(*) AS C, SUM(M) AS S, MAX(D) AS L, Q * R AS X "
+                                                "FROM T GROUP BY Q * R ORDER BY X"),
+                                 onData() << QStringLiteral("--kinds"));
+    EXPECT_EQ(grouped.out, QStringLiteral("C\tS\tL\tX\ninteger\tmoney\tdate\tfloat\n"
+                                          "1\t0.1\t2005-03-08\t3\n1\t0.2\t2005-03-01\t6\n"));
+
+    const AdminRun view = sql(QStringLiteral("SELECT * FROM V"), onData() << QStringLiteral("--kinds"));
+    EXPECT_EQ(view.out, QStringLiteral("N\tM\ntext\tmoney\na\t0.1\nb\t0.2\ntotal\t0.3\n"));
+}
+
 TEST_F(AdminTest, SqlFindsTheDataFolderThroughShellDesktopIni)
 {
     initData();

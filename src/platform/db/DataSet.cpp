@@ -5,6 +5,7 @@
 #include "platform/db/FieldValue.h"
 #include "platform/db/FilterExpression.h"
 #include "platform/db/RecordBuffer.h"
+#include "platform/db/ResultColumns.h"
 #include "platform/db/ResultReader.h"
 #include "platform/db/RowTable.h"
 #include "platform/error/AppError.h"
@@ -109,15 +110,16 @@ void DataSet::readRows(bool keepFields)
     if (!statement->isReadOnly())
         throw AppError(
             QStringLiteral("SQL 语句“%1”不返回记录，不能作为数据集打开").arg(plan.sql.simplified()));
-    ResultData result = readResult(*statement, plan.firstColumnIsRowid);
+    const int firstField = plan.firstColumnIsRowid ? 1 : 0;
+    std::vector<FieldInfo> columns = describeColumns(liveConnection(), sql, *statement, firstField);
     for (const QString& key : splitFieldNames(keyFields_)) {
-        const bool present =
-            std::any_of(result.fields.begin(), result.fields.end(), [&](const FieldInfo& column) {
-                return column.name.compare(key, Qt::CaseInsensitive) == 0;
-            });
+        const bool present = std::any_of(columns.begin(), columns.end(), [&](const FieldInfo& column) {
+            return column.name.compare(key, Qt::CaseInsensitive) == 0;
+        });
         if (!present)
             throw AppError(QStringLiteral("数据集“%1”中没有关键字段“%2”").arg(plan.displayName, key));
     }
+    ResultData result = readResult(*statement, plan.firstColumnIsRowid, std::move(columns));
 
     const bool sameColumns = keepFields && fields_.size() == result.fields.size() &&
                              std::equal(fields_.begin(), fields_.end(), result.fields.begin(),

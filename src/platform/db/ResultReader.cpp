@@ -38,23 +38,28 @@ struct KindGuess
 
 } // namespace
 
-ResultData readResult(Statement& statement, bool firstColumnIsRowid)
+ResultData readResult(Statement& statement, bool firstColumnIsRowid, std::vector<FieldInfo> fields)
 {
     ResultData result;
     const int columns = statement.columnCount();
     const int first = firstColumnIsRowid ? 1 : 0;
+    if (fields.empty()) {
+        for (int column = first; column < columns; ++column) {
+            FieldInfo info;
+            info.name = statement.columnName(column);
+            const QString declared = statement.declaredType(column);
+            info.kind = fieldKindFromDeclaredType(declared);
+            info.size = fieldSizeFromDeclaredType(declared);
+            info.originTable = statement.originTable(column);
+            info.originColumn = statement.originColumn(column);
+            fields.push_back(std::move(info));
+        }
+    }
+    result.fields = std::move(fields);
     std::vector<KindGuess> guesses;
-    for (int column = first; column < columns; ++column) {
-        FieldInfo info;
-        info.name = statement.columnName(column);
-        const QString declared = statement.declaredType(column);
-        info.kind = fieldKindFromDeclaredType(declared);
-        info.size = fieldSizeFromDeclaredType(declared);
-        info.originTable = statement.originTable(column);
-        info.originColumn = statement.originColumn(column);
-        if (info.kind == FieldKind::Unknown)
-            guesses.push_back({column, result.fields.size()});
-        result.fields.push_back(std::move(info));
+    for (std::size_t field = 0; field < result.fields.size(); ++field) {
+        if (result.fields[field].kind == FieldKind::Unknown)
+            guesses.push_back({int(field) + first, field});
     }
 
     result.rows = std::make_unique<RowTable>(firstColumnIsRowid);

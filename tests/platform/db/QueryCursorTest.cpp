@@ -76,8 +76,7 @@ TEST_F(QueryCursorTest, ResultsThatNoRowStandsBehindAreReadOnlyAndSayWhy)
         EXPECT_EQ(query.state(), DataSet::State::Browse);
     }
     open("SELECT SSGQ, COUNT(*) AS N FROM Stall GROUP BY SSGQ");
-    EXPECT_EQ(query.fieldByName("N")->kind(), FieldKind::Integer)
-        << "a computed column takes its kind from its values";
+    EXPECT_EQ(query.fieldByName("N")->kind(), FieldKind::Integer) << "COUNT gives an integer";
     EXPECT_EQ(query.fieldByName("N")->asInteger(), 2);
 }
 
