@@ -144,6 +144,8 @@ void CatalogueRules::installSetRules(CatalogueFamily& family)
         ForgetKey(family);
         applyDefaults(row, family.setDefaults);
     };
+    // The key, the items and the rest of the row are written together or not at all.
+    sets.setPostsInOneTransaction(true);
     sets.beforePost = [&family](db::DataSet&) { RenameBeforePost(family); };
     sets.afterPost = [&family](db::DataSet&) { FollowKeyAfterPost(family); };
     sets.beforeDelete = [&family](db::DataSet&) { DeleteItemsOfSet(family); };

@@ -5,6 +5,7 @@
 #include "app/Login.h"
 #include "app/MacroTable.h"
 #include "app/RestoreChannel.h"
+#include "app/StartMenuLayout.h"
 #include "app/forms/AboutBox.h"
 #include "app/forms/FormSys.h"
 #include "app/forms/InputPassWordDlg.h"
@@ -59,6 +60,15 @@ protected:
         const QAction* item = desktop.menuItem(caption);
         return item->isEnabled() && item->isVisible();
     }
+
+    // What a user can open: the item and every submenu on the way to it are usable.
+    bool reachable(TFormSys& desktop, const QString& caption) const
+    {
+        for (const StartMenuLine& line : startMenuLayout())
+            if (line.caption == caption)
+                return usable(desktop, caption) && (line.submenu.isEmpty() || reachable(desktop, line.submenu));
+        return false;
+    }
 };
 
 // A client of the restore channel held open by the test, to see when the desktop has done with it.
@@ -112,6 +122,42 @@ TEST_F(DesktopTest, DeveloperSeesSystemToolsButCannotChangeThePassword)
     for (const char* always :
          {"数据查询", "报表管理", "帮助", "关于", "当前配置", "重新登录", "退出", "到期摊位"})
         EXPECT_TRUE(usable(desktop, QString::fromUtf8(always))) << always;
+}
+
+TEST_F(DesktopTest, WhatEachLevelCanOpenByCaption)
+{
+    const QStringList dependsOnLevel{QStringLiteral("管区编码"), QStringLiteral("摊位信息"),
+                                     QStringLiteral("单摊业主"), QStringLiteral("数据字典"),
+                                     QStringLiteral("数据配置")};
+    const struct
+    {
+        QString name;
+        QString level;
+        QStringList opens; // of dependsOnLevel
+    } cases[] = {
+        {DeveloperUserName, DeveloperLevel, dependsOnLevel},
+        {QStringLiteral("管理员"), QStringLiteral("管理员级"),
+         {QStringLiteral("管区编码"), QStringLiteral("摊位信息"), QStringLiteral("单摊业主"),
+          QStringLiteral("数据配置")}},
+        {QStringLiteral("操作员"), QStringLiteral("操作员级"), {QStringLiteral("单摊业主")}},
+        {QStringLiteral("查询员"), QStringLiteral("查询用户"), {}},
+        // A user table entry named like the developer gets its level's menus, not the developer's.
+        {DeveloperUserName, QStringLiteral("操作员级"), {QStringLiteral("单摊业主")}},
+        // An unknown level gets no more than a query user.
+        {QStringLiteral("王五"), QStringLiteral("管理员级 "), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.name + QLatin1Char('/') + c.level).toStdString());
+        logInAs(c.name, c.level);
+        TFormSys desktop(MakeDesktopCommands());
+        QStringList opens;
+        for (const QString& caption : dependsOnLevel)
+            if (reachable(desktop, caption))
+                opens << caption;
+        EXPECT_EQ(opens, c.opens);
+        for (const char* always : {"到期摊位", "当前配置", "关于", "重新登录", "退出"})
+            EXPECT_TRUE(reachable(desktop, QString::fromUtf8(always))) << always;
+    }
 }
 
 TEST_F(DesktopTest, EntriesWithoutTheirWindowYetAreDisabledTheTableEditorsEnabled)

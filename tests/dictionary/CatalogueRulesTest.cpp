@@ -285,6 +285,7 @@ TEST_F(CatalogueRulesTest, ARenameThatFailsLeavesTheSetAndItsItemsAsTheyWere)
         QString newKey;
         QString before;
         QString after;
+        QString newName = {}; // typed with the new identifier when set
     };
     const std::vector<Case> cases{
         {"identifier of another set", QStringLiteral("NM_007"), QString(), QString()},
@@ -292,6 +293,11 @@ TEST_F(CatalogueRulesTest, ARenameThatFailsLeavesTheSetAndItsItemsAsTheyWere)
          QStringLiteral(
              "CREATE TRIGGER ZZ_REFUSE BEFORE UPDATE ON DD_FLD BEGIN SELECT RAISE(ABORT, '锁定'); END"),
          QStringLiteral("DROP TRIGGER ZZ_REFUSE")},
+        // The key and the items have moved when the rest of the row is written and refused.
+        {"the row's other values are refused", QStringLiteral("NM_0001"),
+         QStringLiteral("CREATE TRIGGER ZZ_REFUSE BEFORE UPDATE OF 数据集名称 ON DD_SET "
+                        "BEGIN SELECT RAISE(ABORT, '锁定'); END"),
+         QStringLiteral("DROP TRIGGER ZZ_REFUSE"), QStringLiteral("新名称")},
     };
     const qint64 count = sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='NM_001'"));
     const qint64 allItems = sysCount(QStringLiteral("DD_FLD"));
@@ -302,6 +308,8 @@ TEST_F(CatalogueRulesTest, ARenameThatFailsLeavesTheSetAndItsItemsAsTheyWere)
         ASSERT_TRUE(FindDataSet(QStringLiteral("NM_001")));
         modules.DD_SET.edit();
         setText(modules.DD_SET, DataSetKey, failing.newKey);
+        if (!failing.newName.isEmpty())
+            setText(modules.DD_SET, QStringLiteral("数据集名称"), failing.newName);
 
         EXPECT_THROW(modules.DD_SET.post(), AppError);
 

@@ -102,6 +102,9 @@ public:
     // Inserts a new record at the end.
     void append();
     void post();
+    // With this on, the before-post handler's statements and the row's write are one
+    // transaction: a write that fails undoes what the handler did (a rename of related rows).
+    void setPostsInOneTransaction(bool on) { postsInOneTransaction_ = on; }
     void cancel();
     void deleteRecord();
     // Reads the result again, showing what other statements changed meanwhile (rows added,
@@ -266,6 +269,7 @@ private:
 
     QString filterText_;
     bool filtered_ = false;
+    bool postsInOneTransaction_ = false;
     std::unique_ptr<FilterExpression> filter_;
 
     QPointer<DataSource> masterSource_;

@@ -8,6 +8,8 @@
 #include "platform/db/RowTable.h"
 #include "platform/error/AppError.h"
 
+#include <optional>
+
 namespace dorvex::db {
 
 namespace {
@@ -135,11 +137,16 @@ void DataSet::post()
 // The buffer as it stands (controls already asked to hand over what they hold).
 void DataSet::postRecord()
 {
+    std::optional<Transaction> transaction;
+    if (postsInOneTransaction_)
+        transaction.emplace(liveConnection());
     fire(beforePost);
     if (state_ == State::Edit)
         writeEdit();
     else
         writeInsert();
+    if (transaction)
+        transaction->commit();
     buffer_.reset();
     setState(State::Browse);
     notifyDataSetChanged();
