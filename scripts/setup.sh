@@ -9,7 +9,7 @@ packages=(
   qt6-qpa-plugins libgl-dev libqt6opengl6-dev
   libsqlcipher-dev sqlcipher
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth imagemagick poppler-utils
 )
 

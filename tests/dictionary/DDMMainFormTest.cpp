@@ -3,6 +3,7 @@
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/GridListPrint.h"
 #include "platform/error/AppError.h"
+#include "platform/text/ShortDate.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "support/PdfText.h"
@@ -200,8 +201,7 @@ TEST_F(DDMMainFormTest, FieldListPrintsTheDescriptiveColumnsAndLeavesTheGridAsBe
     EXPECT_EQ(title, QStringLiteral("表：ZZ_G的数据字段列表"));
     EXPECT_EQ(shownColumns(*form->DBGridEh2), before);
 
-    // What the printout holds: the grid as it is while printing. (The PDF reader loses the digits
-    // of this font, so the texts checked have none.)
+    // What the printout holds: the grid as it is while printing.
     form->DBGridEh2->setColumnHidden(form->DBGridEh2->dataModel().columnOf(QStringLiteral("控件类型")), true);
     const QString pdf = QDir(dataFolder.path()).filePath(QStringLiteral("items.pdf"));
     GridListPrintJob(*form->DBGridEh2, QStringLiteral("表：ZZ_G的数据字段列表")).writePdf(pdf);
@@ -210,6 +210,9 @@ TEST_F(DDMMainFormTest, FieldListPrintsTheDescriptiveColumnsAndLeavesTheGridAsBe
          {QStringLiteral("表：ZZ_G的数据字段列表"), QStringLiteral("序号"), QStringLiteral("数据项名称"),
           QStringLiteral("Qty"), QStringLiteral("数量")})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString();
+    const QStringList lines = printed.split(QLatin1Char('\n'));
+    for (const QString& number : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("20")})
+        EXPECT_TRUE(lines.contains(number)) << number.toStdString(); // 序号 and 长度
     EXPECT_FALSE(printed.contains(QStringLiteral("控件类型")));
     EXPECT_FALSE(printed.contains(QStringLiteral("文本型")));
 }
@@ -225,7 +228,8 @@ TEST_F(DDMMainFormTest, SetListPrintsTheIdentifiersAndNamesOfAllSets)
     GridListPrintJob(*form->DBGridEh1, QStringLiteral("数据集列表")).writePdf(pdf);
     const QString printed = test::pdfText(pdf);
     for (const QString& expected : {QStringLiteral("数据集列表"), QStringLiteral("行业分布"),
-                                    QStringLiteral("ZZ_G"), QStringLiteral("试验")})
+                                    QStringLiteral("ZZ_G"), QStringLiteral("试验"), QStringLiteral("NM_001"),
+                                    text::shortDate(QDate::currentDate())})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("索引字段")));
 }

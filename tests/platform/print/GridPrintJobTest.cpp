@@ -3,6 +3,7 @@
 #include "support/PdfText.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,15 @@ TEST(GridPrintJob, EveryPageCarriesTheTitleAndColumnTitlesAndAllRowsArePrinted)
         EXPECT_TRUE(page.contains(QStringLiteral("数据集列表")));
         EXPECT_TRUE(page.contains(QStringLiteral("数据集名称")));
     }
-    EXPECT_EQ(test::pdfText(file).count(QStringLiteral("名称甲乙")), 120);
+    const QString text = test::pdfText(file);
+    EXPECT_EQ(text.count(QStringLiteral("名称甲乙")), 120);
+    QStringList printedIdentifiers;
+    for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("SET_\\d+")).globalMatch(text))
+        printedIdentifiers << match.captured();
+    QStringList identifiers;
+    for (const QStringList& row : grid.rows)
+        identifiers << row.front();
+    EXPECT_EQ(printedIdentifiers, identifiers);
 }
 
 TEST(GridPrintJob, TodayMacroBecomesTheShortDate)
