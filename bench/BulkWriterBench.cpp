@@ -2,7 +2,7 @@
 //
 // The source is the bench file of 1,000,000 stall rows (StallFile.h). Each run writes them into
 // the Stall table of a fresh SQLCipher file with the source attached, in one transaction, commit
-// included:
+// included, in four ways:
 //   - engine:      INSERT INTO Stall (columns) SELECT columns FROM src.Stall, which reads and
 //                  writes every value, as the writer must
 //   - raw copy:    INSERT INTO Stall SELECT * FROM src.Stall, which the engine turns into a copy of
@@ -11,8 +11,9 @@
 //                  (values handed over as the engine holds them, as extraction and transfer do)
 //   - post:        the same, each row first made into a QVariantList and posted with
 //                  BulkWriter::post (as a caller holding values does)
-// Printed after them: each writer run's time over the engine's (goal at most 2), and over the raw
-// copy's, by the clock and by processor time.
+// Three rounds of the four in turn. Printed after them: the fastest writer run's time over the
+// fastest engine run's (goal at most 2), and over the raw copy's, by the clock and by processor
+// time.
 #include "StallFile.h"
 
 #include "platform/db/BulkWriter.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,8 @@ using dorvex::db::BulkFailure;
 using dorvex::db::BulkWriter;
 using dorvex::db::Statement;
 using namespace dorvex::bench;
+
+constexpr int Runs = 3;
 
 const QStringList Columns = {"TWBH", "TWXH", "SSGQ", "YZXM", "HYBM", "TWLX", "MJ", "ZQ", "QSRQ", "BZ"};
 
@@ -77,87 +81,92 @@ private:
     QString file_;
 };
 
-Seconds timed(const std::function<void()>& work)
+// Runs work and keeps in best the fastest of the runs so far: on a machine shared with other work
+// the fastest run is the one least disturbed.
+void timed(Seconds& best, const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            double(std::clock() - cpuStart) / CLOCKS_PER_SEC};
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    if (best.wall == 0 || wall < best.wall)
+        best.wall = wall;
+    if (best.cpu == 0 || cpu < best.cpu)
+        best.cpu = cpu;
 }
 
-void report(benchmark::State& state, Target& target)
+// One way of writing the rows, run on a fresh target.
+struct Way
 {
-    state.counters["rows"] = double(target.rows());
+    const char* name;
+    Seconds* best;
+    std::function<void(Connection&)> write;
+};
+
+void engineInsertSelect(Connection& connection)
+{
+    dorvex::db::Transaction transaction(connection);
+    const QString columns = Columns.join(QLatin1Char(','));
+    connection.execute(QStringLiteral("INSERT INTO Stall (%1) SELECT %1 FROM src.Stall").arg(columns));
+    transaction.commit();
 }
 
-void BM_EngineInsertSelect(benchmark::State& state)
+void engineRawCopy(Connection& connection)
 {
-    for (auto _ : state) {
-        Target target(QStringLiteral("bulk-engine.mdb"));
-        engineSeconds = timed([&] {
-            dorvex::db::Transaction transaction(target.connection);
-            const QString columns = Columns.join(QLatin1Char(','));
-            target.connection.execute(
-                QStringLiteral("INSERT INTO Stall (%1) SELECT %1 FROM src.Stall").arg(columns));
-            transaction.commit();
-        });
-        report(state, target);
+    dorvex::db::Transaction transaction(connection);
+    connection.execute(QStringLiteral("INSERT INTO Stall SELECT * FROM src.Stall"));
+    transaction.commit();
+}
+
+void writerPostRow(Connection& connection)
+{
+    BulkWriter writer(connection, QStringLiteral("Stall"), Columns, BulkFailure::RollBackAll);
+    auto source = connection.prepare(QStringLiteral("SELECT * FROM src.Stall"));
+    while (source->step())
+        writer.postRow(*source);
+    writer.finish();
+}
+
+void writerPost(Connection& connection)
+{
+    BulkWriter writer(connection, QStringLiteral("Stall"), Columns, BulkFailure::RollBackAll);
+    auto source = connection.prepare(QStringLiteral("SELECT * FROM src.Stall"));
+    QVariantList values;
+    while (source->step()) {
+        values.clear();
+        for (int column = 0; column < Columns.size(); ++column)
+            values << source->value(column);
+        writer.post(values);
     }
+    writer.finish();
 }
 
-void BM_EngineRawCopy(benchmark::State& state)
+// The ways take turns, round after round, so that other work on the machine falls on all of them
+// alike; each keeps its fastest run.
+void BM_BulkWrites(benchmark::State& state)
 {
+    const Way ways[] = {
+        {"engine", &engineSeconds, engineInsertSelect},
+        {"raw_copy", &rawCopySeconds, engineRawCopy},
+        {"post_row", &postRowSeconds, writerPostRow},
+        {"post", &postSeconds, writerPost},
+    };
     for (auto _ : state) {
-        Target target(QStringLiteral("bulk-raw.mdb"));
-        rawCopySeconds = timed([&] {
-            dorvex::db::Transaction transaction(target.connection);
-            target.connection.execute(QStringLiteral("INSERT INTO Stall SELECT * FROM src.Stall"));
-            transaction.commit();
-        });
-        report(state, target);
-    }
-}
-
-void BM_BulkWriterPostRow(benchmark::State& state)
-{
-    for (auto _ : state) {
-        Target target(QStringLiteral("bulk-rows.mdb"));
-        postRowSeconds = timed([&] {
-            BulkWriter writer(target.connection, QStringLiteral("Stall"), Columns, BulkFailure::RollBackAll);
-            auto source = target.connection.prepare(QStringLiteral("SELECT * FROM src.Stall"));
-            while (source->step())
-                writer.postRow(*source);
-            writer.finish();
-        });
-        report(state, target);
-    }
-}
-
-void BM_BulkWriterPostValues(benchmark::State& state)
-{
-    for (auto _ : state) {
-        Target target(QStringLiteral("bulk-values.mdb"));
-        postSeconds = timed([&] {
-            BulkWriter writer(target.connection, QStringLiteral("Stall"), Columns, BulkFailure::RollBackAll);
-            auto source = target.connection.prepare(QStringLiteral("SELECT * FROM src.Stall"));
-            QVariantList values;
-            while (source->step()) {
-                values.clear();
-                for (int column = 0; column < Columns.size(); ++column)
-                    values << source->value(column);
-                writer.post(values);
+        for (int round = 0; round < Runs; ++round) {
+            for (const Way& way : ways) {
+                Target target(QStringLiteral("bulk-%1.mdb").arg(QLatin1String(way.name)));
+                timed(*way.best, [&] { way.write(target.connection); });
+                if (target.rows() != RowCount)
+                    state.SkipWithError(way.name);
             }
-            writer.finish();
-        });
-        report(state, target);
+        }
     }
+    for (const Way& way : ways)
+        state.counters[std::string(way.name) + "_s"] = way.best->wall;
 }
 
-BENCHMARK(BM_EngineInsertSelect)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineRawCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BulkWriterPostRow)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BulkWriterPostValues)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,6 +98,61 @@ void RowEncoder::addText(QByteArrayView utf8)
     addBytes(TagText, utf8);
 }
 
+void RowEncoder::addText(QStringView text)
+{
+    // The UTF-8 length first, since it leads the bytes.
+    const qsizetype units = text.size();
+    const char16_t* utf16 = text.utf16();
+    quint64 length = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t c = utf16[i];
+        if (c < 0x80) {
+            length += 1;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < units && QChar::isLowSurrogate(utf16[i + 1])) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;
+        }
+    }
+    bytes_.push_back(TagText);
+    for (quint64 rest = length;; rest >>= 7) {
+        if (rest < 0x80) {
+            bytes_.push_back(static_cast<char>(rest));
+            break;
+        }
+        bytes_.push_back(static_cast<char>((rest & 0x7f) | 0x80));
+    }
+    const std::size_t start = bytes_.size();
+    bytes_.resize(start + length);
+    auto* out = reinterpret_cast<unsigned char*>(bytes_.data() + start);
+    for (qsizetype i = 0; i < units; ++i) {
+        char32_t c = utf16[i];
+        if (c < 0x80) {
+            *out++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < units && QChar::isLowSurrogate(utf16[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), utf16[++i]);
+            *out++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+        } else {
+            if (QChar::isSurrogate(c))
+                c = 0xFFFD;
+            *out++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+        }
+        *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+}
+
 void RowEncoder::addBlob(QByteArrayView bytes)
 {
     addBytes(TagBlob, bytes);
@@ -139,7 +194,12 @@ void RowEncoder::add(const Cell& cell)
 
 void RowEncoder::addStatementRow(const Statement& statement, int columnCount)
 {
-    for (int column = 0; column < columnCount; ++column) {
+    addStatementColumns(statement, 0, columnCount);
+}
+
+void RowEncoder::addStatementColumns(const Statement& statement, int firstColumn, int count)
+{
+    for (int column = firstColumn; column < firstColumn + count; ++column) {
         switch (statement.storageClass(column)) {
         case StorageClass::Null:
             addNull();
@@ -157,6 +217,27 @@ void RowEncoder::addStatementRow(const Statement& statement, int columnCount)
             addBlob(statement.utf8(column));
             break;
         }
+    }
+}
+
+void bindCell(Statement& statement, int position, const Cell& cell)
+{
+    switch (cell.type) {
+    case StorageClass::Null:
+        statement.bindNull(position);
+        break;
+    case StorageClass::Integer:
+        statement.bindInteger(position, cell.integer);
+        break;
+    case StorageClass::Real:
+        statement.bindReal(position, cell.real);
+        break;
+    case StorageClass::Text:
+        statement.bindUtf8(position, cell.bytes);
+        break;
+    case StorageClass::Blob:
+        statement.bindBlob(position, cell.bytes);
+        break;
     }
 }
 

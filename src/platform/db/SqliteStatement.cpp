@@ -119,59 +119,43 @@ void SqliteStatement::bind(int position, const QVariant& value)
     }
 }
 
-void SqliteStatement::bindColumn(int position, const Statement& source, int column)
-{
-    const auto* engineSource = dynamic_cast<const SqliteStatement*>(&source);
-    if (!engineSource) {
-        bind(position, source.value(column));
-        return;
-    }
-    if (sqlite3_stmt_busy(statement_.get()))
-        sqlite3_reset(statement_.get());
-    bindFrom(position, engineSource->statement_.get(), column);
-}
-
-void SqliteStatement::bindColumns(const Statement& source, int firstColumn, int count)
-{
-    const auto* engineSource = dynamic_cast<const SqliteStatement*>(&source);
-    if (!engineSource) {
-        Statement::bindColumns(source, firstColumn, count);
-        return;
-    }
-    if (sqlite3_stmt_busy(statement_.get()))
-        sqlite3_reset(statement_.get());
-    for (int position = 1; position <= count; ++position)
-        bindFrom(position, engineSource->statement_.get(), firstColumn + position - 1);
-}
-
-// Text and blobs are bound where the source holds them: no copy per value.
-void SqliteStatement::bindFrom(int position, sqlite3_stmt* source, int column)
+sqlite3_stmt* SqliteStatement::bindable()
 {
     sqlite3_stmt* statement = statement_.get();
-    switch (sqlite3_column_type(source, column)) {
-    case SQLITE_INTEGER:
-        checkBind(sqlite3_bind_int64(statement, position, sqlite3_column_int64(source, column)));
-        return;
-    case SQLITE_FLOAT:
-        checkBind(sqlite3_bind_double(statement, position, sqlite3_column_double(source, column)));
-        return;
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(source, column));
-        checkBind(sqlite3_bind_text(statement, position, text, sqlite3_column_bytes(source, column),
-                                    SQLITE_STATIC));
-        return;
-    }
-    case SQLITE_BLOB: {
-        const void* bytes = sqlite3_column_blob(source, column);
-        const int size = sqlite3_column_bytes(source, column);
-        // An empty blob reads as a null pointer, which would bind NULL.
-        checkBind(bytes ? sqlite3_bind_blob(statement, position, bytes, size, SQLITE_STATIC)
-                        : sqlite3_bind_zeroblob(statement, position, 0));
-        return;
-    }
-    default:
-        checkBind(sqlite3_bind_null(statement, position));
-    }
+    if (sqlite3_stmt_busy(statement))
+        sqlite3_reset(statement);
+    return statement;
+}
+
+void SqliteStatement::bindNull(int position)
+{
+    checkBind(sqlite3_bind_null(bindable(), position));
+}
+
+void SqliteStatement::bindInteger(int position, qint64 value)
+{
+    checkBind(sqlite3_bind_int64(bindable(), position, value));
+}
+
+void SqliteStatement::bindReal(int position, double value)
+{
+    checkBind(sqlite3_bind_double(bindable(), position, value));
+}
+
+// The bytes are bound where they are, without a copy (the caller keeps them until the step). An
+// empty view may have no data pointer, which the engine would take for NULL.
+void SqliteStatement::bindUtf8(int position, QByteArrayView text)
+{
+    checkBind(sqlite3_bind_text(bindable(), position, text.isEmpty() ? "" : text.data(), int(text.size()),
+                                SQLITE_STATIC));
+}
+
+void SqliteStatement::bindBlob(int position, QByteArrayView bytes)
+{
+    sqlite3_stmt* statement = bindable();
+    checkBind(bytes.isEmpty()
+                  ? sqlite3_bind_zeroblob(statement, position, 0)
+                  : sqlite3_bind_blob(statement, position, bytes.data(), int(bytes.size()), SQLITE_STATIC));
 }
 
 bool SqliteStatement::step()

@@ -15,8 +15,11 @@ public:
     SqliteStatement(sqlite3* connection, SqliteStatementHandle statement);
 
     void bind(int position, const QVariant& value) override;
-    void bindColumn(int position, const Statement& source, int column) override;
-    void bindColumns(const Statement& source, int firstColumn, int count) override;
+    void bindNull(int position) override;
+    void bindInteger(int position, qint64 value) override;
+    void bindReal(int position, double value) override;
+    void bindUtf8(int position, QByteArrayView text) override;
+    void bindBlob(int position, QByteArrayView bytes) override;
     bool step() override;
     void reset() override;
 
@@ -40,7 +43,8 @@ private:
     // Binds bytes that the statement keeps until the position is bound again, so that the
     // engine need not copy them.
     int bindKept(int position, QByteArray bytes, bool blob);
-    void bindFrom(int position, sqlite3_stmt* source, int column);
+    // The statement, reset first when it has run (binding needs that).
+    sqlite3_stmt* bindable();
 
     sqlite3* connection_;
     SqliteStatementHandle statement_;

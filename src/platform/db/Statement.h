@@ -18,20 +18,13 @@ public:
     // position counts from 1. A null QVariant binds NULL; QDate binds 'YYYY-MM-DD';
     // QDateTime binds 'YYYY-MM-DD HH:MM:SS'; bool binds 0/1.
     virtual void bind(int position, const QVariant& value) = 0;
-    // Binds the value at column of source's current row as the engine holds it, without a
-    // QVariant on the way where the engine can (copying rows between statements in bulk).
-    // Text and blobs may be read from where the source holds them: step this statement
-    // before the source steps again.
-    virtual void bindColumn(int position, const Statement& source, int column)
-    {
-        bind(position, source.value(column));
-    }
-    // bindColumn for positions 1..count from source's columns firstColumn on.
-    virtual void bindColumns(const Statement& source, int firstColumn, int count)
-    {
-        for (int position = 1; position <= count; ++position)
-            bindColumn(position, source, firstColumn + position - 1);
-    }
+    // Typed binds for bulk work, without a QVariant on the way. Text and blob bytes may be read
+    // where they are when the statement steps, so they must stay until then.
+    virtual void bindNull(int position) { bind(position, QVariant()); }
+    virtual void bindInteger(int position, qint64 value) { bind(position, value); }
+    virtual void bindReal(int position, double value) { bind(position, value); }
+    virtual void bindUtf8(int position, QByteArrayView text) { bind(position, QString::fromUtf8(text)); }
+    virtual void bindBlob(int position, QByteArrayView bytes) { bind(position, bytes.toByteArray()); }
     // true when a row is available, false when the statement is done.
     virtual bool step() = 0;
     virtual void reset() = 0;

@@ -5,10 +5,14 @@
 #include "platform/error/AppError.h"
 #include "platform/text/Currency.h"
 
+#include <QPoint>
+
 using namespace dorvex;
 using namespace dorvex::db;
 
 namespace {
+
+const QString Remark = QStringLiteral("O'Brien 张三 \U0001F600");
 
 class BulkWriterTest : public StallTableFixture
 {
@@ -23,7 +27,7 @@ protected:
     static QVariantList feeRow(int row)
     {
         return {QStringLiteral("F%1").arg(row), QVariant::fromValue(Currency::fromUnits(row * 10001LL)),
-                QDate(2005, 1, 1).addDays(row % 365), row % 7 == 0 ? QVariant() : QVariant("O'Brien")};
+                QDate(2005, 1, 1).addDays(row % 365), row % 7 == 0 ? QVariant() : QVariant(Remark)};
     }
 
     qint64 feeCount() { return scalar("SELECT COUNT(*) FROM Fee").toLongLong(); }
@@ -32,7 +36,7 @@ protected:
 TEST_F(BulkWriterTest, ARefusedRowUndoesEverythingOrKeepsTheRowsBeforeItAsAsked)
 {
     constexpr int Rows = 10000;
-    constexpr int Refused = 6001;
+    constexpr int Refused = 6007;
     const QList<std::pair<BulkFailure, qint64>> cases = {
         {BulkFailure::RollBackAll, 0},
         {BulkFailure::KeepRowsBefore, Refused - 1},
@@ -44,6 +48,7 @@ TEST_F(BulkWriterTest, ARefusedRowUndoesEverythingOrKeepsTheRowsBeforeItAsAsked)
         try {
             for (int row = 1; row <= Rows; ++row)
                 writer.post(row == Refused ? feeRow(1) : feeRow(row));
+            writer.finish();
             FAIL() << "a duplicate key was written";
         } catch (const AppError& error) {
             EXPECT_TRUE(error.message().contains("Fee")) << error.message().toStdString();
@@ -55,7 +60,7 @@ TEST_F(BulkWriterTest, ARefusedRowUndoesEverythingOrKeepsTheRowsBeforeItAsAsked)
         EXPECT_FALSE(connection.inTransaction());
         EXPECT_EQ(feeCount(), kept);
         EXPECT_EQ(scalar("SELECT MAX(FYBH) FROM Fee WHERE FYBH LIKE 'F600_'").toString(),
-                  kept ? "F6000" : QString());
+                  kept ? "F6006" : QString());
     }
 }
 
@@ -80,17 +85,24 @@ TEST_F(BulkWriterTest, RowsArriveAsDataSetsWouldHaveWrittenThem)
         unfinished.post({"lost"});
     }
     EXPECT_EQ(feeCount(), 6) << "a writer that was not finished leaves nothing";
+    {
+        // A value no column can hold stops the write at once, after the rows before it.
+        BulkWriter writer(connection, "Fee", {"FYBH", "JE"}, BulkFailure::KeepRowsBefore);
+        writer.post({"K1", 1});
+        EXPECT_THROW(writer.post({"K2", QVariant::fromValue(QPoint(1, 2))}), AppError);
+    }
+    EXPECT_EQ(scalar("SELECT group_concat(FYBH) FROM Fee WHERE FYBH LIKE 'K%'").toString(), "K1");
 
     TableCursor fees;
     fees.setConnection(&connection);
     fees.setTableName("Fee");
     fees.setSortFields("FYBH");
     fees.open();
-    EXPECT_EQ(column(fees, "FYBH"), QStringList({"A1", "A2", "B1", "F1", "F2", "F3"}));
+    EXPECT_EQ(column(fees, "FYBH"), QStringList({"A1", "A2", "B1", "F1", "F2", "F3", "K1"}));
     ASSERT_TRUE(fees.locate("FYBH", {"F3"}));
     EXPECT_EQ(fees.fieldByName("JE")->asCurrency(), Currency::fromUnits(30003));
     EXPECT_EQ(fees.fieldByName("JFRQ")->asDate(), QDate(2005, 1, 4));
-    EXPECT_EQ(fees.fieldByName("BZ")->asString(), "O'Brien");
+    EXPECT_EQ(fees.fieldByName("BZ")->asString(), Remark);
     ASSERT_TRUE(fees.locate("FYBH", {"A2"}));
     EXPECT_EQ(fees.fieldByName("JE")->asCurrency(), Currency::fromUnits(5010000));
     EXPECT_EQ(fees.fieldByName("JFRQ")->asDate(), QDate(2005, 4, 1));
@@ -106,7 +118,8 @@ TEST_F(BulkWriterTest, InsideACallersTransactionOnlyTheWriteIsUndone)
     {
         BulkWriter writer(connection, "Fee", {"FYBH"}, BulkFailure::RollBackAll);
         writer.post({"undone"});
-        EXPECT_THROW(writer.post({QVariant()}), AppError);
+        writer.post({QVariant()});
+        EXPECT_THROW(writer.finish(), AppError);
     }
     EXPECT_TRUE(connection.inTransaction());
     outer.commit();
