@@ -90,39 +90,18 @@ ColumnType common(const std::vector<ColumnType>& types)
 
 // --- the text ----------------------------------------------------------------------
 
-struct Token
+// A token of the lexer with the parentheses around it; an opening and its closing parenthesis
+// stand outside their own.
+struct Token : SqlToken
 {
-    SqlTokenKind kind;
-    QString text;
-    qsizetype start;
-    // Parentheses around the token; an opening and its closing parenthesis stand outside.
-    int depth;
+    int depth = 0;
 
-    qsizetype end() const { return start + text.size(); }
-    bool isWord(const char* word) const
-    {
-        return kind == SqlTokenKind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-    }
-    bool isSymbol(const char* symbol) const
-    {
-        return kind == SqlTokenKind::Symbol && text == QLatin1String(symbol);
-    }
     bool isName() const
     {
         return kind == SqlTokenKind::Word || kind == SqlTokenKind::QuotedName ||
                kind == SqlTokenKind::BracketName;
     }
-    // A name without its brackets or quotes.
-    QString name() const
-    {
-        if (kind == SqlTokenKind::BracketName)
-            return text.mid(1, text.size() - 2);
-        if (kind == SqlTokenKind::QuotedName) {
-            const QString quote = text.left(1);
-            return text.mid(1, text.size() - 2).replace(quote + quote, quote);
-        }
-        return text;
-    }
+    QString name() const { return unquoted(); }
 };
 
 // A run of tokens [begin, end).
@@ -140,17 +119,15 @@ class Scan
 public:
     explicit Scan(const QString& sql) : sql_(sql)
     {
-        qsizetype offset = 0;
         int depth = 0;
         for (const SqlToken& token : tokenizeSql(sql)) {
-            if (token.isSignificant()) {
-                if (token.isSymbol(")"))
-                    depth = std::max(depth - 1, 0);
-                tokens_.append({token.kind, token.text, offset, depth});
-                if (token.isSymbol("("))
-                    ++depth;
-            }
-            offset += token.text.size();
+            if (!token.isSignificant())
+                continue;
+            if (token.isSymbol(")"))
+                depth = std::max(depth - 1, 0);
+            tokens_.append({token, depth});
+            if (token.isSymbol("("))
+                ++depth;
         }
     }
 
@@ -383,7 +360,12 @@ public:
         if (!compound && allKnown)
             return types;
 
+        // The statement's own metadata is that of its first SELECT.
         std::vector<std::vector<ColumnType>> parts(static_cast<std::size_t>(count));
+        for (int column = firstColumn; column < count; ++column) {
+            if (types[std::size_t(column)].known())
+                parts[std::size_t(column)].push_back(types[std::size_t(column)]);
+        }
         for (qsizetype b = 0; b < branches->size(); ++b) {
             const Branch& branch = branches->at(b);
             const QList<Source> sources = parseSources(scan, branch.from);
@@ -392,12 +374,7 @@ public:
                 continue;
             for (int column = firstColumn; column < count; ++column) {
                 const auto index = std::size_t(column);
-                // The statement's own metadata is that of its first SELECT.
-                if (b == 0 && types[index].known()) {
-                    parts[index].push_back(types[index]);
-                    continue;
-                }
-                if (!compound && types[index].known())
+                if (types[index].known() && (b == 0 || !compound))
                     continue;
                 const Producer& producer = (*producers)[index];
                 const Context context{scan, branch, sources};
