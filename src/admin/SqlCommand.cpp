@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/QueryCursor.h"
 #include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
 #include "platform/text/GbCodec.h"
 
 #include <QFile>
@@ -100,7 +101,7 @@ QString readScript(const QString& fileName)
                             ? file.open(stdin, QIODevice::ReadOnly)
                             : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
     if (!opened)
-        throw AppError(QStringLiteral("无法读取脚本文件%1：%2").arg(fileName, file.errorString()));
+        throw AppError(QStringLiteral("无法读取脚本文件%1：%2").arg(fileName, fileErrorText(file)));
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);

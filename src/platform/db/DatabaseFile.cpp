@@ -3,6 +3,7 @@
 #include "platform/db/SqliteError.h"
 #include "platform/db/SqliteFile.h"
 #include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
 
 #include <QFile>
 
@@ -34,7 +35,7 @@ void createDatabaseFile(const QString& file, const QString& password)
     if (!placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFile::exists(file))
             throw AppError(QStringLiteral("数据库文件已经存在，不能覆盖：%1").arg(file));
-        throw AppError(QStringLiteral("不能创建数据库文件 %1：%2").arg(file, placeholder.errorString()));
+        throw AppError(QStringLiteral("不能创建数据库文件 %1：%2").arg(file, fileErrorText(placeholder)));
     }
     placeholder.close();
     try {

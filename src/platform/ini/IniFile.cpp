@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/text/GbCodec.h"
 
@@ -52,7 +53,7 @@ IniDocument IniFile::loadForChange() const
         return IniDocument::parse(QString());
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("无法读取配置文件 %1：%2")
-                           .arg(QDir::toNativeSeparators(path_), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path_), fileErrorText(file)));
     return IniDocument::parse(text::decodeGb(file.readAll()));
 }
 
@@ -66,7 +67,7 @@ void IniFile::save(const IniDocument& document)
                          file.write(bytes) == bytes.size() && file.commit();
     if (!written)
         throw AppError(QStringLiteral("无法写入配置文件 %1：%2")
-                           .arg(QDir::toNativeSeparators(path_), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path_), fileErrorText(file)));
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const

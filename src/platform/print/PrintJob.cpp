@@ -1,6 +1,7 @@
 #include "platform/print/PrintJob.h"
 
 #include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,7 +56,7 @@ void PrintJob::writePdf(const QString& fileName) const
         QFile probe(partial);
         if (!probe.open(QIODevice::WriteOnly))
             throw AppError(QStringLiteral("无法写入文件“%1”：%2")
-                               .arg(QDir::toNativeSeparators(fileName), probe.errorString()));
+                               .arg(QDir::toNativeSeparators(fileName), fileErrorText(probe)));
     }
     try {
         QPdfWriter writer(partial);
