@@ -188,7 +188,9 @@ TEST_F(CatalogueEditorsTest, ItemEditorSaveMovesTheItemToTheTypedPosition)
     EXPECT_EQ(enabled(form), QList<bool>({true, true, false, false}));
     EXPECT_FALSE(form.EditSetIdentifier->isEnabled());
     EXPECT_EQ(form.EditSetIdentifier->text(), QStringLiteral("ZZ_E"));
-    EXPECT_EQ(form.ComboType->count(), 6);
+    // The six type words, and the money word offered last.
+    EXPECT_EQ(form.ComboType->count(), 7);
+    EXPECT_EQ(form.ComboType->itemText(6), QStringLiteral("货币型"));
     EXPECT_EQ(form.EditPosition->dataField(), form.EditControlNo->dataField());
 
     type(form.EditPosition, QStringLiteral("2"));
