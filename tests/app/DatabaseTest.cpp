@@ -76,7 +76,9 @@ TEST(OpenJetDatabase, WrongPasswordOrDamagedFileGivesTheEnginesTextAndStaysClose
         SCOPED_TRACE(fileName.toStdString());
         db::Connection connection;
         const QString message = messageOf([&] { OpenJetDatabase(connection, fileName, password); });
-        EXPECT_EQ(message, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
+        EXPECT_TRUE(message.contains(fileName)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("（%1）").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)))))
+            << message.toStdString();
         EXPECT_FALSE(connection.isOpen());
     }
 }

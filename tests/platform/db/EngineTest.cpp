@@ -5,6 +5,9 @@
 #include "platform/error/AppError.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -71,11 +74,13 @@ TEST_F(EngineTest, KeyedFileIsEncryptedAndOpensOnlyWithItsPassword)
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     EXPECT_FALSE(bytes.contains("secret-text"));
 
-    // The engine's own text, unchanged.
-    EXPECT_EQ(openError(ConnectionString::forJetFile(path("a.mdb"), "wrong")),
-              "file is encrypted or is not a database");
-    EXPECT_EQ(openError(ConnectionString::forJetFile(path("a.mdb"), "")),
-              "file is encrypted or is not a database");
+    // A sentence naming the file, the engine's own text after it.
+    for (const QString password : {"wrong", ""}) {
+        const QString message = openError(ConnectionString::forJetFile(path("a.mdb"), password));
+        EXPECT_TRUE(message.contains("密码不对")) << message.toStdString();
+        EXPECT_TRUE(message.contains("a.mdb"));
+        EXPECT_TRUE(message.contains("file is encrypted or is not a database"));
+    }
 }
 
 TEST_F(EngineTest, PlainFileOpensWithTheSqliteProvider)
@@ -90,33 +95,83 @@ TEST_F(EngineTest, PlainFileOpensWithTheSqliteProvider)
     EXPECT_EQ(connection.databaseName(), path("plain.db"));
 }
 
-TEST_F(EngineTest, FilesThatAreNoDatabaseGiveAClearErrorAndStayAsTheyWere)
+TEST_F(EngineTest, FilesThatAreNoDatabaseAreRefusedByNameAndStayAsTheyWere)
 {
     QByteArray noise(8192, 0);
     for (char& byte : noise)
         byte = char(QRandomGenerator::global()->bounded(256));
-    writeFile("noise.mdb", noise);
-    writeFile("empty.mdb", QByteArray());
-    writeFile("text.mdb", QByteArray("just some text, not a database\n").repeated(200));
-
-    for (const QString name : {"noise.mdb", "text.mdb"}) {
-        EXPECT_EQ(openError(ConnectionString::forJetFile(path(name), Password)),
-                  "file is encrypted or is not a database")
-            << name.toStdString();
-        EXPECT_EQ(openError("Provider=SQLite;Data Source=" + path(name)),
-                  "file is encrypted or is not a database");
+    // A real database cut short: the header promises pages the file no longer has.
+    createDatabaseFile(path("whole.mdb"), Password);
+    {
+        Connection connection;
+        connection.setConnectionString(ConnectionString::forJetFile(path("whole.mdb"), Password));
+        connection.open();
+        connection.execute("CREATE TABLE T (NAME VARCHAR(200))");
+        for (int i = 0; i < 200; ++i)
+            connection.execute("INSERT INTO T VALUES (?)", {QString(150, QChar(u'x'))});
     }
-    EXPECT_EQ(readFile("noise.mdb"), noise);
+    const QByteArray whole = readFile("whole.mdb");
+    ASSERT_GT(whole.size(), 3 * 4096);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"noise.mdb", noise},
+        {"text.mdb", QByteArray("just some text, not a database\n").repeated(200)},
+        {"empty.mdb", QByteArray()},
+        {"one.mdb", QByteArray("x")},
+        {"hundred.mdb", QByteArray(100, 'S')},
+        {"truncated.mdb", whole.left(2 * 4096)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        writeFile(file.name, file.bytes);
+        for (const QString& connectionString : {ConnectionString::forJetFile(path(file.name), Password),
+                                                "Provider=SQLite;Data Source=" + path(file.name)}) {
+            Connection connection;
+            connection.setConnectionString(connectionString);
+            QString message;
+            try {
+                connection.open();
+                // Were it taken for an empty database, this write would replace it.
+                connection.execute("CREATE TABLE Z (A INTEGER)");
+            } catch (const AppError& error) {
+                message = error.message();
+            }
+            EXPECT_TRUE(message.contains(file.name)) << message.toStdString();
+            EXPECT_TRUE(message.startsWith("不能打开数据库文件")) << message.toStdString();
+        }
+        EXPECT_EQ(readFile(file.name), file.bytes);
+    }
+}
 
-    const QString empty = openError(ConnectionString::forJetFile(path("empty.mdb"), Password));
-    EXPECT_TRUE(empty.contains("empty.mdb")) << empty.toStdString();
-    EXPECT_EQ(QFileInfo(path("empty.mdb")).size(), 0);
+TEST_F(EngineTest, OpeningWaitsForAnotherProgramsWriteLock)
+{
+    createDatabaseFile(path("busy.mdb"), QString());
+    // The command line engine takes the lock, holds it for a second, and lets go.
+    QProcess holder;
+    holder.start("sqlcipher", {path("busy.mdb")});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\nCREATE TABLE Held (A INTEGER);\n.shell sleep 1\nCOMMIT;\n");
+    holder.closeWriteChannel();
+    // The journal appears with the first write, under the lock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("busy.mdb-journal")); }, 10000));
+
+    QElapsedTimer waited;
+    waited.start();
+    Connection connection;
+    connection.setConnectionString("Provider=SQLite;Data Source=" + path("busy.mdb"));
+    connection.open();
+    EXPECT_EQ(connection.tableNames(), QStringList{"Held"});
+    EXPECT_GT(waited.elapsed(), 300);
+    EXPECT_TRUE(holder.waitForFinished());
 }
 
 TEST_F(EngineTest, MissingFileIsAnErrorAndNothingIsCreated)
 {
     const QString message = openError(ConnectionString::forJetFile(path("missing.mdb"), Password));
-    EXPECT_TRUE(message.contains("unable to open database file")) << message.toStdString();
+    EXPECT_TRUE(message.contains("文件不存在")) << message.toStdString();
     EXPECT_TRUE(message.contains("missing.mdb"));
     EXPECT_FALSE(QFile::exists(path("missing.mdb")));
     EXPECT_TRUE(openError(ConnectionString::forJetFile(dir.path(), Password)).contains("unable to open"));
