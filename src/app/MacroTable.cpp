@@ -62,19 +62,48 @@ void RefillMacroTable()
         MacroTable.setValue(macro.name, macro.value);
 }
 
+namespace {
+
+constexpr qsizetype LongestMacroName = 30;
+
+// A name is short and holds no blank or line break, so that a "~" in a comment or a value
+// cannot pair with a distant one and take the text between for a name.
+bool isMacroName(QStringView candidate)
+{
+    if (candidate.size() > LongestMacroName)
+        return false;
+    for (const QChar c : candidate) {
+        if (c.unicode() <= u' ' || c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString ExpandMacros(const QString& text)
 {
     const QChar tilde = QLatin1Char('~');
     QString result;
-    QString rest = text;
-    for (qsizetype open = rest.indexOf(tilde); open >= 0; open = rest.indexOf(tilde)) {
-        result += rest.left(open);
-        const qsizetype close = rest.indexOf(tilde, open + 1);
-        const qsizetype nameEnd = close < 0 ? rest.size() : close;
-        result += MacroTable.value(rest.mid(open + 1, nameEnd - open - 1));
-        rest = rest.mid(nameEnd + 1);
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype open = text.indexOf(tilde); open >= 0;) {
+        const qsizetype close = text.indexOf(tilde, open + 1);
+        if (close < 0)
+            break;
+        const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
+        if (!isMacroName(name)) {
+            // This "~" stays as written; the next one may still open a name.
+            open = close;
+            continue;
+        }
+        result += QStringView(text).mid(copied, open - copied);
+        result += MacroTable.value(name.toString());
+        copied = close + 1;
+        open = text.indexOf(tilde, copied);
     }
-    return result + rest;
+    result += QStringView(text).mid(copied);
+    return result;
 }
 
 QString MacroTableText()

@@ -32,8 +32,9 @@ extern MacroTableType MacroTable;
 // and the entries configured in init.Ini.
 void RefillMacroTable();
 
-// Replaces every ~NAME~ by the value of NAME in MacroTable (empty when absent). A "~" without
-// a closing one takes the rest of the text as the name. Values are inserted as they are,
+// Replaces every ~NAME~ by the value of NAME in MacroTable (empty when absent; "~~" gives
+// nothing). A name is at most 30 characters without blanks or line breaks: a lone "~", and two
+// "~" with anything else between them, stay as they are. Values are inserted as they are,
 // never expanded again.
 QString ExpandMacros(const QString& text);
 

@@ -70,13 +70,18 @@ TEST_F(MacroTableTest, ExpandMacros)
         {"a~ABSENT~b", "ab"},
         {"a~~b", "ab"},
         {"~Xyz~~xyz~", "vv"},
-        {"x~XYZ", "xv"},
-        {"x~ABSENT", "x"},
-        {"~", ""},
         {"~LOOP~", "~XYZ~"},
         {"no macros", "no macros"},
         {"", ""},
-        {"~XYZ~~", "v"},
+        // A "~" that opens no name stays, and so does the text after it.
+        {"x~XYZ", "x~XYZ"},
+        {"~", "~"},
+        {"~XYZ~~", "v~"},
+        {"DELETE FROM NM_010 -- about ~ 5\nWHERE PJBH='x'", "DELETE FROM NM_010 -- about ~ 5\nWHERE PJBH='x'"},
+        {"UPDATE T SET A='a~b c' WHERE K='~XYZ~'", "UPDATE T SET A='a~b c' WHERE K='v'"},
+        {"A='1~2\n3~' AND B='~XYZ~'", "A='1~2\n3~' AND B='v'"},
+        {"~123456789012345678901234567890~", ""},
+        {"~1234567890123456789012345678901~", "~1234567890123456789012345678901~"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandMacros(QString::fromUtf8(c.text)), QString::fromUtf8(c.expanded)) << c.text;

@@ -166,3 +166,67 @@ TEST_F(ScriptRunnerTest, RefusesToRunWithoutATarget)
     EXPECT_FALSE(failureOf(QStringLiteral("DELETE FROM A")).isEmpty());
     EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
 }
+
+TEST_F(ScriptRunnerTest, TextThatWouldSilentlyLoseAWhereIsRefusedOrKeptWhole)
+{
+    // A NUL hides what follows it from the engine: refused before anything runs.
+    const QString nul = QStringLiteral("INSERT INTO A VALUES ('x');\nDELETE FROM A ") + QChar(u'\0') +
+                        QStringLiteral("WHERE N='none'");
+    const QString message = failureOf(nul);
+    EXPECT_TRUE(message.contains(QStringLiteral("NUL"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("第 2 行"))) << message.toStdString();
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
+    EXPECT_THROW(connection.execute(QStringLiteral("DELETE FROM A ") + QChar(u'\0') + QStringLiteral("WHERE N='x'")),
+                 AppError);
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
+
+    // A "~" in a comment or a value opens no macro, so nothing after it is swallowed.
+    RunScript(QStringLiteral("DELETE FROM A -- about ~ 5\nWHERE N='none';"
+                             "INSERT INTO A VALUES ('a~b c'); INSERT INTO A VALUES ('~x y~')"));
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|a~b c|~x y~"));
+}
+
+TEST_F(ScriptRunnerTest, ATransactionTheScriptOpensIsRolledBackWhenItFailsOrStaysOpen)
+{
+    const QString failed =
+        failureOf(QStringLiteral("INSERT INTO A VALUES ('before'); BEGIN; INSERT INTO A VALUES ('inside');"
+                                 "INSERT INTO Missing VALUES (1); COMMIT"));
+    EXPECT_TRUE(failed.contains(QStringLiteral("no such table: Missing"))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral("回滚"))) << failed.toStdString();
+    EXPECT_FALSE(connection.engineInTransaction());
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|before"));
+
+    const QString unfinished = failureOf(QStringLiteral("BEGIN; INSERT INTO A VALUES ('open')"));
+    EXPECT_TRUE(unfinished.contains(QStringLiteral("COMMIT"))) << unfinished.toStdString();
+    EXPECT_FALSE(connection.engineInTransaction());
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|before"));
+
+    RunScript(QStringLiteral("BEGIN; INSERT INTO A VALUES ('committed'); COMMIT"));
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|before|committed"));
+}
+
+TEST_F(ScriptRunnerTest, AnAtomicScriptIsAllOrNothingAndMayNotControlTransactions)
+{
+    const QString failed = [&] {
+        try {
+            RunScript(QStringLiteral("INSERT INTO A VALUES ('1'); DELETE FROM B; INSERT INTO Missing VALUES (1)"),
+                      ScriptTransaction::Atomic);
+        } catch (const AppError& error) {
+            return error.message();
+        }
+        return QString();
+    }();
+    EXPECT_TRUE(failed.contains(QStringLiteral("no such table: Missing"))) << failed.toStdString();
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
+    EXPECT_FALSE(connection.engineInTransaction());
+
+    EXPECT_THROW(RunScript(QStringLiteral("INSERT INTO A VALUES ('1');\n commit;"), ScriptTransaction::Atomic),
+                 AppError);
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
+
+    RunScript(QStringLiteral("INSERT INTO A VALUES ('1'); INSERT INTO A VALUES ('2'); SELECT N FROM A"),
+              ScriptTransaction::Atomic);
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|1|2"));
+    EXPECT_EQ(targetRows(), QStringLiteral("a1|1|2"));
+    EXPECT_FALSE(connection.engineInTransaction());
+}

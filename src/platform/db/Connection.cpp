@@ -143,6 +143,18 @@ void Connection::rollback()
     transactionDepth_ = depth - 1;
 }
 
+bool Connection::engineInTransaction() const
+{
+    return engine_ && engine_->inTransaction();
+}
+
+void Connection::rollbackEverything()
+{
+    if (engineInTransaction())
+        runControl(QStringLiteral("ROLLBACK"));
+    transactionDepth_ = 0;
+}
+
 QStringList Connection::tableNames(bool includeViews)
 {
     const QString types = includeViews ? QStringLiteral("'table','view'") : QStringLiteral("'table'");

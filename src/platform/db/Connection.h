@@ -60,6 +60,10 @@ public:
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
     int transactionDepth() const { return transactionDepth_; }
+    // Whether the engine holds a transaction, also one that a statement (BEGIN) opened itself.
+    bool engineInTransaction() const;
+    // Rolls back whatever the engine holds, the connection's own levels included.
+    void rollbackEverything();
 
     // Tables (and views when asked), sorted by name, without the engine's own tables.
     QStringList tableNames(bool includeViews = true);

@@ -267,6 +267,11 @@ bool SqliteStatement::isReadOnly() const
 
 std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, const QString& sql)
 {
+    // The engine stops reading at a NUL: what follows it would never run nor be checked, so a
+    // WHERE behind one would silently vanish.
+    if (sql.contains(QChar(u'\0')))
+        throw AppError(QStringLiteral("SQL 语句中含有空字符（NUL），已拒绝执行：%1")
+                           .arg(sql.left(sql.indexOf(QChar(u'\0')))));
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* raw = nullptr;
@@ -286,7 +291,7 @@ std::unique_ptr<Statement> prepareSqliteStatement(sqlite3* connection, const QSt
         if (result != SQLITE_OK || extra)
             throw AppError(QStringLiteral("SQL 文本含有多条语句，一次只能执行一条：%1").arg(sql));
         if (nextTail == tail)
-            break;
+            throw AppError(QStringLiteral("SQL 语句之后的文本无法读完：%1").arg(sql));
         tail = nextTail;
     }
     return std::make_unique<SqliteStatement>(connection, std::move(statement));
