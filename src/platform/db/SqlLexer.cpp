@@ -1,7 +1,6 @@
 #include "platform/db/SqlLexer.h"
 
 #include <QStringList>
-#include <optional>
 
 namespace dorvex::db {
 
@@ -20,9 +19,23 @@ public:
 
     QList<SqlToken> run()
     {
-        while (position_ < sql_.size())
-            tokens_.append(next());
-        return tokens_;
+        QList<SqlToken> tokens;
+        while (!atEnd()) {
+            const SqlSpan span = nextSpan();
+            tokens.append(SqlToken{span.kind, sql_.mid(span.start, span.end - span.start), span.start});
+        }
+        return tokens;
+    }
+
+    bool atEnd() const { return position_ >= sql_.size(); }
+
+    // The next token's kind and place, without copying its text.
+    SqlSpan nextSpan()
+    {
+        const qsizetype start = position_;
+        const auto [kind, end] = next();
+        position_ = end;
+        return {kind, start, end};
     }
 
 private:
@@ -32,12 +45,13 @@ private:
         return index < sql_.size() ? sql_.at(index) : QChar();
     }
 
-    SqlToken take(SqlTokenKind kind, qsizetype end)
+    struct Taken
     {
-        SqlToken token{kind, sql_.mid(position_, end - position_), position_};
-        position_ = end;
-        return token;
-    }
+        SqlTokenKind kind;
+        qsizetype end;
+    };
+
+    Taken take(SqlTokenKind kind, qsizetype end) const { return {kind, end}; }
 
     // A quoted run that ends at the closing character; a doubled closing character stays inside.
     qsizetype quotedEnd(QChar closing, bool doubling) const
@@ -94,7 +108,7 @@ private:
         return -1;
     }
 
-    SqlToken next()
+    Taken next() const
     {
         const QChar c = at(0);
         if (c.isSpace())
@@ -123,71 +137,90 @@ private:
         if (isWordCharacter(c))
             return take(SqlTokenKind::Word, whileEnd(position_, isWordCharacter));
         static const QStringList pairs = {"<>", "<=", ">=", "!=", "==", "||", "<<", ">>"};
-        const QString pair = sql_.mid(position_, 2);
+        const QStringView pair = QStringView(sql_).mid(position_, 2);
         return take(SqlTokenKind::Symbol, position_ + (pairs.contains(pair) ? 2 : 1));
     }
 
     const QString& sql_;
     qsizetype position_ = 0;
-    QList<SqlToken> tokens_;
 };
 
-std::optional<qsizetype> nextSignificant(const QList<SqlToken>& tokens, qsizetype from)
+bool isBlockMarker(const QString& script, const SqlSpan& span, const QString& blockMarker)
 {
-    for (qsizetype i = from; i < tokens.size(); ++i) {
-        if (tokens.at(i).isSignificant())
-            return i;
+    return !blockMarker.isEmpty() && span.kind == SqlTokenKind::Comment &&
+           QStringView(script).mid(span.start, span.end - span.start).compare(blockMarker, Qt::CaseInsensitive) == 0;
+}
+
+bool spanIs(const QString& script, const SqlSpan& span, SqlTokenKind kind, QLatin1StringView text)
+{
+    return span.kind == kind &&
+           QStringView(script).mid(span.start, span.end - span.start).compare(text, Qt::CaseInsensitive) == 0;
+}
+
+// Collects the statements of a script while its tokens stream past, so that splitting takes one
+// pass and no token list, however long the script.
+class StatementCollector
+{
+public:
+    StatementCollector(const QString& script, const QString& blockMarker)
+        : script_(script), blockMarker_(blockMarker)
+    {
     }
-    return std::nullopt;
-}
 
-bool opensBlock(const QList<SqlToken>& tokens, qsizetype first, const QString& blockMarker)
-{
-    if (blockMarker.isEmpty())
-        return false;
-    while (first < tokens.size() && tokens.at(first).kind == SqlTokenKind::Blank)
-        ++first;
-    return first < tokens.size() && tokens.at(first).kind == SqlTokenKind::Comment &&
-           tokens.at(first).text.compare(blockMarker, Qt::CaseInsensitive) == 0;
-}
-
-// The index of the ";" that ends the statement starting at token `first`, or the token count.
-qsizetype statementEnd(const QList<SqlToken>& tokens, qsizetype first, const QString& blockMarker)
-{
-    const bool block = opensBlock(tokens, first, blockMarker);
-    for (qsizetype i = first; i < tokens.size(); ++i) {
-        if (!block && tokens.at(i).isSymbol(";"))
-            return i;
-        if (block && tokens.at(i).isWord("END")) {
-            const std::optional<qsizetype> after = nextSignificant(tokens, i + 1);
-            if (after && tokens.at(*after).isSymbol(";"))
-                return *after;
+    void take(const SqlSpan& span)
+    {
+        const bool significant = span.kind != SqlTokenKind::Blank && span.kind != SqlTokenKind::Comment;
+        if (!seenFirst_ && span.kind != SqlTokenKind::Blank) {
+            seenFirst_ = true;
+            block_ = isBlockMarker(script_, span, blockMarker_);
         }
+        if (!significant)
+            return;
+        const bool semicolon = spanIs(script_, span, SqlTokenKind::Symbol, QLatin1StringView(";"));
+        const bool ends = block_ ? endPending_ && semicolon : semicolon;
+        if (ends) {
+            finish(span.start);
+            start_ = span.end;
+            return;
+        }
+        if (block_)
+            endPending_ = spanIs(script_, span, SqlTokenKind::Word, QLatin1StringView("END"));
+        if (codeStart_ < 0)
+            codeStart_ = span.start;
+        codeEnd_ = span.end;
     }
-    return tokens.size();
-}
 
-SqlStatement statementOf(const QString& script, const QList<SqlToken>& tokens, qsizetype first, qsizetype end)
-{
-    const auto offset = [&](qsizetype index) {
-        return index < tokens.size() ? tokens.at(index).start : script.size();
-    };
-    SqlStatement statement;
-    statement.start = offset(first);
-    statement.text = script.mid(statement.start, offset(end) - statement.start);
-    qsizetype codeStart = -1;
-    qsizetype codeEnd = -1;
-    for (qsizetype i = first; i < end; ++i) {
-        if (!tokens.at(i).isSignificant())
-            continue;
-        if (codeStart < 0)
-            codeStart = tokens.at(i).start;
-        codeEnd = tokens.at(i).end();
+    // After the last ";" only code makes a statement.
+    QList<SqlStatement> result()
+    {
+        if (codeStart_ >= 0)
+            finish(script_.size());
+        return std::move(statements_);
     }
-    if (codeStart >= 0)
-        statement.code = script.mid(codeStart, codeEnd - codeStart);
-    return statement;
-}
+
+private:
+    void finish(qsizetype end)
+    {
+        SqlStatement statement;
+        statement.start = start_;
+        statement.text = script_.mid(start_, end - start_);
+        if (codeStart_ >= 0)
+            statement.code = script_.mid(codeStart_, codeEnd_ - codeStart_);
+        statements_.append(std::move(statement));
+        codeStart_ = codeEnd_ = -1;
+        seenFirst_ = block_ = endPending_ = false;
+    }
+
+    const QString& script_;
+    const QString& blockMarker_;
+    QList<SqlStatement> statements_;
+    qsizetype start_ = 0;
+    qsizetype codeStart_ = -1;
+    qsizetype codeEnd_ = -1;
+    bool seenFirst_ = false;
+    bool block_ = false;
+    bool endPending_ = false;
+};
 
 } // namespace
 
@@ -227,16 +260,11 @@ QList<SqlToken> tokenizeSql(const QString& sql)
 
 QList<SqlStatement> splitSqlStatements(const QString& script, const QString& blockMarker)
 {
-    const QList<SqlToken> tokens = tokenizeSql(script);
-    QList<SqlStatement> statements;
-    for (qsizetype first = 0; first < tokens.size();) {
-        const qsizetype end = statementEnd(tokens, first, blockMarker);
-        SqlStatement statement = statementOf(script, tokens, first, end);
-        if (end < tokens.size() || !statement.code.isEmpty())
-            statements.append(std::move(statement));
-        first = end + 1;
-    }
-    return statements;
+    Tokenizer tokenizer(script);
+    StatementCollector collector(script, blockMarker);
+    while (!tokenizer.atEnd())
+        collector.take(tokenizer.nextSpan());
+    return collector.result();
 }
 
 } // namespace dorvex::db

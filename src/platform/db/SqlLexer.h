@@ -44,6 +44,20 @@ struct SqlToken
     QString unquoted() const;
 };
 
+} // namespace dorvex::db
+
+Q_DECLARE_TYPEINFO(dorvex::db::SqlToken, Q_RELOCATABLE_TYPE);
+
+namespace dorvex::db {
+
+// A token's kind and place in the text it was read from.
+struct SqlSpan
+{
+    SqlTokenKind kind;
+    qsizetype start;
+    qsizetype end;
+};
+
 // Splits SQL text into tokens whose texts, joined, give the text back unchanged. An unterminated
 // quote or comment runs to the end of the text as one token (the engine reports it).
 QList<SqlToken> tokenizeSql(const QString& sql);
@@ -58,6 +72,12 @@ struct SqlStatement
     // From its first token that is neither blank nor comment to its last; empty when it has none.
     QString code;
 };
+
+} // namespace dorvex::db
+
+Q_DECLARE_TYPEINFO(dorvex::db::SqlStatement, Q_RELOCATABLE_TYPE);
+
+namespace dorvex::db {
 
 // The statements of a script: each ";" outside strings, quoted names and comments ends one. After
 // the last ";" only code makes a statement, so a closing comment is not one. A statement that opens
