@@ -12,20 +12,22 @@
 #include "platform/db/QueryCursor.h"
 #include "platform/error/AppError.h"
 #include "platform/error/FileErrorText.h"
-#include "platform/text/GbCodec.h"
+#include "platform/text/TextFileDecoding.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace dorvex::admin {
 
-const char* const SqlHelp = R"(Usage: dorvex-admin sql [--data DIR] [--date YYYY-MM-DD] [--kinds] FILE|-
+const char* const SqlHelp = R"(Usage: dorvex-admin sql [--data DIR] [--date YYYY-MM-DD] [--atomic] [--kinds] FILE|-
 
 Runs a SQL script on the application database Varnolt.MDB, statement by statement,
 with the macros (~日期~, ~年~, ~月~, ~日~ and those of init.Ini) replaced in each.
 Statements end with ";" outside quoted strings; a block that starts with /*$PL/SQL*/
-ends with its first END;. FILE is read as UTF-8 (as GB18030 when it is not valid
-UTF-8); "-" reads standard input.
+ends with its first END;. A macro name is at most 30 characters without blanks; a
+"~" that opens no name stays as written. FILE is read as UTF-8 when it is valid UTF-8
+(a byte-order mark is dropped), else as GB18030 when it is valid GB18030; anything
+else is refused, naming the first byte that is not UTF-8. "-" reads standard input.
+A script holding a NUL character is refused before anything runs.
 
 When the script ends with a SELECT, its rows are printed as tab-separated UTF-8 text
 under a heading line of field names: dates as YYYY-MM-DD, date-times as
@@ -38,12 +40,19 @@ column takes the declared type of the table column it comes from, also through v
 joins and UNIONs; aggregates take theirs (COUNT integer, SUM of money money, MAX of
 dates date); a computed column with no such origin takes the kind of its values.
 
-A statement the database refuses stops the script: its message goes to standard
-error and the exit code is 1. The statements before it stay done.
+Transactions: without --atomic each statement commits on its own, and a statement
+the database refuses stops the script (its message goes to standard error, the exit
+code is 1) while the statements before it stay done. A transaction the script opens
+itself with BEGIN is rolled back, and the message says so, when a statement in it
+fails or when the script ends without COMMIT. With --atomic the whole script runs
+in one transaction: it is committed when every statement succeeds and rolled back
+entirely when one fails, so nothing of it stays done; the script may then not
+contain BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT or RELEASE.
 
   --data DIR         the data folder (default: the one ShellDesktop.ini names in the
                      program folder, or the program folder itself)
   --date YYYY-MM-DD  the working date of the date macros (default: today)
+  --atomic           run the whole script in one transaction: all or nothing
   --kinds            print the line of column kinds under the heading
   --help             show this text
 )";
@@ -56,6 +65,7 @@ struct SqlOptions
     QDate workDate = QDate::currentDate();
     QString scriptFile;
     bool kinds = false;
+    bool atomic = false;
 };
 
 QString optionValue(const QStringList& arguments, qsizetype& index)
@@ -80,6 +90,8 @@ SqlOptions parseOptions(const QStringList& arguments)
                 throw UsageError(QStringLiteral("sql: %1 is not a date YYYY-MM-DD").arg(text));
         } else if (argument == QLatin1String("--kinds")) {
             options.kinds = true;
+        } else if (argument == QLatin1String("--atomic")) {
+            options.atomic = true;
         } else if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             throw UsageError(QStringLiteral("sql: unknown option %1").arg(argument));
         } else if (!haveScript) {
@@ -102,10 +114,8 @@ QString readScript(const QString& fileName)
                             : (file.setFileName(fileName), file.open(QIODevice::ReadOnly));
     if (!opened)
         throw AppError(QStringLiteral("无法读取脚本文件%1：%2").arg(fileName, fileErrorText(file)));
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? text::decodeGb(bytes) : text;
+    return text::decodeTextFile(file.readAll(), fileName == QLatin1String("-") ? QStringLiteral("（标准输入）")
+                                                                                 : fileName);
 }
 
 QString dataPathFor(const QString& dataFolder)
@@ -142,7 +152,7 @@ int runSql(const QStringList& arguments)
     query.setConnection(&connection);
     {
         ScriptTargetScope scope(query);
-        RunScript(script);
+        RunScript(script, options.atomic ? ScriptTransaction::Atomic : ScriptTransaction::PerStatement);
     }
     if (query.isActive())
         writeOut(tabSeparatedRows(query, options.kinds));

@@ -260,6 +260,12 @@ void createDataFolder(const QString& folder, bool force, const DemoFiller& demo)
             QStringLiteral("数据文件夹%1中已经有数据库文件%2，没有覆盖。")
                 .arg(native(dir.absolutePath()), existing.join(QStringLiteral("、"))));
 
+    // A journal whose database is gone belongs to nothing, and the engine would play it back into
+    // the new database of that name.
+    for (const DatabasePlan& plan : plans) {
+        if (!existing.contains(plan.fileName))
+            removeFile(dir.filePath(plan.fileName + JournalSuffix));
+    }
     try {
         for (const DatabasePlan& plan : plans)
             buildDatabase(dir.filePath(plan.fileName + NewSuffix), plan, demo);

@@ -1,5 +1,6 @@
 // Runs the built dorvex-admin as an administrator would, with the program folder
 // (DORVEX_HOME) in a temporary folder.
+#include "app/DatabaseFiles.h"
 #include "platform/text/GbCodec.h"
 
 #include <QCoreApplication>
@@ -162,5 +163,78 @@ TEST_F(AdminTest, CommandLineMistakesExitTwoAndHelpExitsZero)
         const AdminRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_TRUE(result.out.startsWith(QStringLiteral("Usage: dorvex-admin"))) << result.out.toStdString();
+    }
+}
+
+TEST_F(AdminTest, AtomicScriptsAreAllOrNothingAndTheHelpSaysHowTransactionsGo)
+{
+    initData();
+    ASSERT_EQ(sql(QStringLiteral("CREATE TABLE T (N INTEGER)"), onData()).exitCode, 0);
+    const QString script = QStringLiteral("INSERT INTO T VALUES (1); INSERT INTO Missing VALUES (2)");
+
+    const AdminRun atomic = sql(script, onData() << QStringLiteral("--atomic"));
+    EXPECT_EQ(atomic.exitCode, 1);
+    EXPECT_TRUE(atomic.err.contains(QStringLiteral("回滚"))) << atomic.err.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS C FROM T"), onData()).out, QStringLiteral("C\n0\n"));
+
+    EXPECT_EQ(sql(script, onData()).exitCode, 1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS C FROM T"), onData()).out, QStringLiteral("C\n1\n"));
+
+    const QString help = run({QStringLiteral("sql"), QStringLiteral("--help")}).out;
+    EXPECT_TRUE(help.contains(QStringLiteral("--atomic")));
+    EXPECT_TRUE(help.contains(QStringLiteral("each statement commits on its own")));
+}
+
+TEST_F(AdminTest, AScriptInNeitherEncodingIsRefusedBeforeAnythingRuns)
+{
+    initData();
+    const QByteArray mixed = QStringLiteral("CREATE TABLE T (N VARCHAR(9)); -- 说明\n").toUtf8() +
+                             dorvex::text::encodeGb(QStringLiteral("INSERT INTO T VALUES ('张');\n")) + "\xAD'";
+    const AdminRun refused = run({QStringLiteral("sql"), QStringLiteral("--data"), data(), QStringLiteral("-")}, mixed);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("GB18030"))) << refused.err.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT * FROM T"), onData()).exitCode, 1) << "nothing ran";
+}
+
+TEST_F(AdminTest, InitForceOverAHotJournalGivesSoundDatabases)
+{
+    initData();
+    const QString varnolt = QDir(data()).filePath(QStringLiteral("Varnolt.MDB"));
+    // The journal of a write that a crash cut short, made by the command line engine and kept
+    // aside; then set beside the database and in the place of a deleted one.
+    ASSERT_EQ(sql(QStringLiteral("CREATE TABLE Big (T VARCHAR(200))"), onData()).exitCode, 0);
+    ASSERT_EQ(sql(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<3000) "
+                                 "INSERT INTO Big SELECT printf('%0150d', I) FROM N"),
+                  onData())
+                  .exitCode,
+              0);
+    QProcess crash;
+    crash.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("printf \"PRAGMA key='%1';\\nPRAGMA cache_size=2;\\nBEGIN;\\nDELETE FROM Big;\\n"
+                                ".shell cp '%2-journal' '%2.saved'\\nROLLBACK;\\n\" | sqlcipher '%2'")
+                     .arg(dorvex::SystemDatabasePassword, varnolt)});
+    ASSERT_TRUE(crash.waitForFinished(60000));
+    if (!QFile::exists(varnolt + QStringLiteral(".saved")))
+        GTEST_SKIP() << "no journal was written: " << crash.readAllStandardError().toStdString();
+
+    for (const bool keepDatabase : {true, false}) {
+        SCOPED_TRACE(keepDatabase ? "journal beside the database" : "journal of a deleted database");
+        if (!keepDatabase)
+            ASSERT_TRUE(QFile::remove(varnolt));
+        QFile::remove(varnolt + QStringLiteral("-journal"));
+        ASSERT_TRUE(QFile::copy(varnolt + QStringLiteral(".saved"), varnolt + QStringLiteral("-journal")));
+        const AdminRun init = run({QStringLiteral("init"), data(), QStringLiteral("--force")});
+        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+        QProcess check;
+        check.start(QStringLiteral("sqlcipher"), {varnolt});
+        check.write(QStringLiteral("PRAGMA key='%1';\nPRAGMA integrity_check;\n")
+                        .arg(dorvex::SystemDatabasePassword)
+                        .toUtf8());
+        check.closeWriteChannel();
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.readAllStandardOutput().trimmed().split('\n').last(), "ok")
+            << check.readAllStandardError().toStdString();
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS C FROM NM_001"), onData()).exitCode, 0);
     }
 }

@@ -11,8 +11,9 @@ namespace dorvex::text {
 namespace {
 
 // Converts the whole input; an invalid or truncated sequence costs one input byte and
-// puts `replacement` in its place.
-QByteArray convert(const char* from, const char* to, const QByteArray& input, const QByteArray& replacement)
+// puts `replacement` in its place. The offset of the first such byte goes to firstBad.
+QByteArray convert(const char* from, const char* to, const QByteArray& input, const QByteArray& replacement,
+                   qsizetype* firstBad = nullptr)
 {
     const auto failure = [&] {
         return AppError(
@@ -37,6 +38,8 @@ QByteArray convert(const char* from, const char* to, const QByteArray& input, co
             continue;
         if (errno != EILSEQ && errno != EINVAL)
             throw failure();
+        if (firstBad != nullptr && *firstBad < 0)
+            *firstBad = qsizetype(in - input.constData());
         output.append(replacement);
         ++in;
         --inLeft;
@@ -54,6 +57,13 @@ QByteArray encodeGb(const QString& text)
 QString decodeGb(const QByteArray& bytes)
 {
     return QString::fromUtf8(convert("GB18030", "UTF-8", bytes, QByteArrayLiteral("\xEF\xBF\xBD")));
+}
+
+qsizetype firstInvalidGbByte(const QByteArray& bytes)
+{
+    qsizetype firstBad = -1;
+    convert("GB18030", "UTF-8", bytes, QByteArray(), &firstBad);
+    return firstBad;
 }
 
 } // namespace dorvex::text

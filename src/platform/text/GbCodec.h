@@ -10,5 +10,7 @@ namespace dorvex::text {
 QByteArray encodeGb(const QString& text);
 // Bytes that are not valid GB18030 become U+FFFD; nothing is dropped silently.
 QString decodeGb(const QByteArray& bytes);
+// The offset of the first byte that is not part of valid GB18030 text; -1 when all is valid.
+qsizetype firstInvalidGbByte(const QByteArray& bytes);
 
 } // namespace dorvex::text

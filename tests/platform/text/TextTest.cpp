@@ -1,6 +1,8 @@
 #include "platform/text/ByteWidth.h"
 #include "platform/text/GbCodec.h"
 #include "platform/text/ShortDate.h"
+#include "platform/text/TextFileDecoding.h"
+#include "platform/error/AppError.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,50 @@ TEST(ShortDate, WritesAndReadsTheProcessFormat)
         const std::optional<QDate> parsed = parseShortDate(c.text);
         EXPECT_EQ(parsed.value_or(QDate()), c.date) << c.text;
     }
+}
+
+TEST(TextFileDecoding, Utf8FirstThenGb18030AndNothingElse)
+{
+    using dorvex::text::decodeTextFile;
+    const QString chinese = QStringLiteral("INSERT INTO T VALUES ('张三');\n");
+    EXPECT_EQ(decodeTextFile(chinese.toUtf8(), "a.sql"), chinese);
+    EXPECT_EQ(decodeTextFile(QByteArray("\xEF\xBB\xBF") + chinese.toUtf8(), "a.sql"), chinese);
+    EXPECT_EQ(decodeTextFile(dorvex::text::encodeGb(chinese), "a.sql"), chinese);
+    EXPECT_EQ(decodeTextFile("plain ascii", "a.sql"), "plain ascii");
+
+    // UTF-8 text with GB18030 text after it is neither; the message names the first byte UTF-8
+    // cannot read (counted from 1).
+    const QByteArray head = QStringLiteral("-- 说明\n").toUtf8();
+    const QByteArray mixed = head + dorvex::text::encodeGb(QStringLiteral("张")) + "\n\xAD'";
+    ASSERT_GE(dorvex::text::firstInvalidGbByte(mixed), 0);
+    try {
+        decodeTextFile(mixed, "mixed.sql");
+        ADD_FAILURE() << "mixed text was accepted";
+    } catch (const dorvex::AppError& error) {
+        EXPECT_TRUE(error.message().contains("mixed.sql")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("第 %1 个字节").arg(head.size() + 1)))
+            << error.message().toStdString();
+    }
+    EXPECT_THROW(decodeTextFile(QByteArray("\xEF\xBB\xBF") + dorvex::text::encodeGb(QStringLiteral("张")), "b.sql"),
+                 dorvex::AppError);
+}
+
+TEST(TextFileDecoding, MalformedUtf8IsFoundWhereItStarts)
+{
+    const struct
+    {
+        QByteArray bytes;
+        qsizetype bad;
+    } cases[] = {
+        {"abc", -1},
+        {"a\xC3\xA9z", -1},
+        {"a\xC0\xAFz", 1},           // overlong "/"
+        {"ab\xED\xA0\x80", 2},       // a surrogate
+        {"\xE4\xB8", 0},             // cut short at the end
+        {"x\xF4\x90\x80\x80", 1},    // beyond U+10FFFF
+        {"ok\x80", 2},               // a lone continuation byte
+        {"\xF0\x9F\x98\x80!", -1},   // four bytes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dorvex::text::firstInvalidUtf8Byte(c.bytes), c.bad) << c.bytes.toHex().toStdString();
 }
