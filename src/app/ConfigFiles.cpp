@@ -1,7 +1,11 @@
 #include "app/ConfigFiles.h"
 
 #include "app/Folders.h"
+#include "platform/error/AppError.h"
 #include "platform/ini/IniFile.h"
+
+#include <QSet>
+#include <functional>
 
 namespace dorvex::config {
 
@@ -38,6 +42,27 @@ ini::IniFile initIni()
     return ini::IniFile(initIniPath());
 }
 
+// Files whose failed write has been reported in this run.
+QSet<QString> unsavedReported;
+
+// Settings the program remembers on its own (the last user, the signatories) must not stop the
+// work when the program folder cannot be written, as in a read-only installation: the first
+// failure is reported, later ones pass in silence.
+void remember(const std::function<void(ini::IniFile&)>& write)
+{
+    ini::IniFile file = shellDesktop();
+    try {
+        write(file);
+        unsavedReported.remove(file.fileName());
+    } catch (const AppError& error) {
+        if (unsavedReported.contains(file.fileName()))
+            return;
+        unsavedReported.insert(file.fileName());
+        throw AppError(QStringLiteral("设置无法保存，程序照常工作，但这次的设置下次不会记住（本次运行只提示这一次）。\n") +
+                       error.message());
+    }
+}
+
 } // namespace
 
 QString shellDesktopPath()
@@ -67,7 +92,7 @@ int lastLoginChoice()
 
 void setLastLoginChoice(int position)
 {
-    shellDesktop().writeInteger(SystemSection, LoginChoiceKey, position);
+    remember([&](ini::IniFile& file) { file.writeInteger(SystemSection, LoginChoiceKey, position); });
 }
 
 ReceiptSignatories receiptSignatories()
@@ -79,10 +104,11 @@ ReceiptSignatories receiptSignatories()
 
 void setReceiptSignatories(const ReceiptSignatories& signatories)
 {
-    ini::IniFile file = shellDesktop();
-    file.writeString(ReceiptSection, SupervisorKey, signatories.supervisor);
-    file.writeString(ReceiptSection, AccountantKey, signatories.accountant);
-    file.writeString(ReceiptSection, CashierKey, signatories.cashier);
+    remember([&](ini::IniFile& file) {
+        file.writeString(ReceiptSection, SupervisorKey, signatories.supervisor);
+        file.writeString(ReceiptSection, AccountantKey, signatories.accountant);
+        file.writeString(ReceiptSection, CashierKey, signatories.cashier);
+    });
 }
 
 InvoiceSignatories invoiceSignatories()
@@ -95,11 +121,12 @@ InvoiceSignatories invoiceSignatories()
 
 void setInvoiceSignatories(const InvoiceSignatories& signatories)
 {
-    ini::IniFile file = shellDesktop();
-    file.writeString(InvoiceSection, IssuerKey, signatories.issuer);
-    file.writeString(InvoiceSection, CashierKey, signatories.cashier);
-    file.writeString(InvoiceSection, IssuingUnitKey, signatories.issuingUnit);
-    file.writeString(InvoiceSection, ReceivingPartyKey, signatories.receivingParty);
+    remember([&](ini::IniFile& file) {
+        file.writeString(InvoiceSection, IssuerKey, signatories.issuer);
+        file.writeString(InvoiceSection, CashierKey, signatories.cashier);
+        file.writeString(InvoiceSection, IssuingUnitKey, signatories.issuingUnit);
+        file.writeString(InvoiceSection, ReceivingPartyKey, signatories.receivingParty);
+    });
 }
 
 QList<MacroSetting> macroSettings()

@@ -20,6 +20,8 @@ void setDataFolderSetting(const QString& folder);
 // Position in the login list of the entry chosen at the last successful login; 0 is the
 // placeholder entry.
 int lastLoginChoice();
+// Like the signatories below, a setting the program remembers by itself: when the file cannot be
+// written, the first failure of a run throws (saying the program goes on), later ones are silent.
 void setLastLoginChoice(int position);
 
 // Default signatories copied into new bills; a missing key reads as empty.

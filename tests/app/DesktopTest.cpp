@@ -1,4 +1,5 @@
 #include "DesktopDataFolder.h"
+#include "support/ReadOnlyFolder.h"
 
 #include "app/ConfigFiles.h"
 #include "app/DatabaseFiles.h"
@@ -11,6 +12,7 @@
 #include "app/forms/InputPassWordDlg.h"
 #include "app/forms/StartMenu.h"
 #include "program/ProgramAssembly.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/ui/CalendarForm.h"
 
 #include <QAction>
@@ -205,27 +207,48 @@ TEST_F(DesktopTest, QueryUserHasMarketAndBasicInformationDisabledAndReLoginAppli
     EXPECT_EQ(SysParam.CurrentUser.UserLevel, QStringLiteral("操作员级"));
 }
 
-TEST_F(DesktopTest, ReLoginWhileShellDesktopIniCannotBeWrittenAppliesTheNewLevelAndShowsTheErrorOnce)
+TEST_F(DesktopTest, FromAReadOnlyInstallationEverythingWorksAndUnsavedSettingsAreToldOnce)
 {
     logInAs(QStringLiteral("查询员"), QStringLiteral("查询用户"));
+    const test::ReadOnlyFolder readOnly(program.path());
     TFormSys desktop(MakeDesktopCommands());
-    // Read-only as root sees it: permission bits do not stop root, a folder in the file's place does.
-    ASSERT_TRUE(QFile::remove(program.path() + QStringLiteral("ShellDesktop.ini")));
-    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("ShellDesktop.ini")));
+    // A reminder with something to show, so that it runs whole.
+    {
+        db::Connection stalls;
+        stalls.setConnectionString(db::ConnectionString::forJetFile(dataFile(ApplicationDatabaseFile),
+                                                                    SystemDatabasePassword));
+        stalls.open();
+        stalls.execute(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, TWXH, JSRQ) VALUES ('副食区', '1', '1', ?)"),
+                       {SysParam.WorkDate.addDays(3)});
+    }
+    prompter.answerModal([](QDialog& list) { list.reject(); });
+    desktop.CompleteStartUp();
 
-    answerLogin(QStringLiteral("管理员"), QStringLiteral("admin"));
-    prompter.answer(ui::Answer::Ok);
-    desktop.UserBtn->click();
-
+    // Two logins: the last user cannot be remembered either time.
+    for (int round = 0; round < 2; ++round) {
+        answerLogin(QStringLiteral("管理员"), QStringLiteral("admin"));
+        if (round == 0)
+            prompter.answer(ui::Answer::Ok);
+        desktop.UserBtn->click();
+    }
     EXPECT_EQ(SysParam.CurrentUser.UserLevel, QStringLiteral("管理员级"));
     EXPECT_EQ(desktop.UserBtn->toolTip(), QStringLiteral("管理员"));
     EXPECT_TRUE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
-    EXPECT_TRUE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
-    EXPECT_TRUE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
+
+    // An editor opens and closes.
+    bool editorOpened = false;
+    prompter.answerModal([&](QDialog& editor) {
+        editorOpened = true;
+        editor.reject();
+    });
+    desktop.menuItem(QStringLiteral("管区编码"))->trigger();
+    EXPECT_TRUE(editorOpened);
+
     const QList<test::Prompt> errors = prompter.prompts(PromptKind::Message);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0].messageKind, ui::MessageKind::Error);
     EXPECT_TRUE(errors[0].text.contains(QStringLiteral("ShellDesktop.ini"))) << errors[0].text.toStdString();
+    EXPECT_TRUE(errors[0].text.startsWith(QStringLiteral("设置无法保存"))) << errors[0].text.toStdString();
 }
 
 TEST_F(DesktopTest, TheDateButtonShowsTheWorkingDateAndTheMacrosFollowAChangedOne)

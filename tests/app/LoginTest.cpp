@@ -1,5 +1,6 @@
 #include "ProgramFolderGuard.h"
 #include "ScratchDatabases.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompter.h"
 
 #include "app/ConfigFiles.h"
@@ -146,8 +147,7 @@ TEST_F(LoginTest, RememberedChoicePastTheListPreselectsThePlaceholder)
 
 TEST_F(LoginTest, AShellDesktopIniThatCannotBeWrittenIsShownOnceAfterTheUserIsAppliedAndTheLoginStands)
 {
-    // Permission bits do not stop root, so a folder in the file's place makes the write fail.
-    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("ShellDesktop.ini")));
+    const test::ReadOnlyFolder readOnly(program.path());
     answerLogin(2, {QStringLiteral("zs")});
     prompter.answer(ui::Answer::Ok);
     int errorsWhenApplied = -1;

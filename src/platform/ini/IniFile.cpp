@@ -3,10 +3,10 @@
 #include "platform/error/AppError.h"
 #include "platform/error/FileErrorText.h"
 #include "platform/ini/IniDocument.h"
-#include "platform/text/GbCodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace dorvex::ini {
@@ -38,29 +38,43 @@ void checkEntry(const QString& section, const QString& key, const QString& value
 
 IniFile::IniFile(QString fullPath) : path_(std::move(fullPath)) {}
 
+namespace {
+
+// A FIFO or a device would block the program or feed it endless bytes.
+void refuseIrregularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw AppError(QStringLiteral("无法读写配置文件 %1：它不是普通文件").arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace
+
 IniDocument IniFile::load() const
 {
+    refuseIrregularFile(path_);
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
-        return IniDocument::parse(QString());
-    return IniDocument::parse(text::decodeGb(file.readAll()));
+        return IniDocument::parse(QByteArray());
+    return IniDocument::parse(file.readAll());
 }
 
 IniDocument IniFile::loadForChange() const
 {
+    refuseIrregularFile(path_);
     QFile file(path_);
     if (!file.exists())
-        return IniDocument::parse(QString());
+        return IniDocument::parse(QByteArray());
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("无法读取配置文件 %1：%2")
                            .arg(QDir::toNativeSeparators(path_), fileErrorText(file)));
-    return IniDocument::parse(text::decodeGb(file.readAll()));
+    return IniDocument::parse(file.readAll());
 }
 
 void IniFile::save(const IniDocument& document)
 {
     QSaveFile file(path_);
-    const QByteArray bytes = text::encodeGb(document.toText());
+    const QByteArray bytes = document.toBytes();
     // Unbuffered, so that write() reports a short write (a full disk): a buffered QSaveFile
     // commits a truncated file as if all was well.
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&

@@ -10,9 +10,11 @@ class IniDocument;
 // One configuration file, by its full path. Every call reads the file anew (nothing is
 // cached, so a change by hand or by another program is seen at once) and a write replaces
 // the file through a temporary file in the same folder, so a failed or interrupted write
-// leaves the old file whole. Files are GB2312 text, read and written as GB18030. A missing
-// file, section or key reads as the default; a write creates what is missing. Failures
-// throw AppError naming the file.
+// leaves the old file whole, and keeps every line it does not change byte for byte. Files are
+// GB2312 text, read and written as GB18030, or UTF-8 when they are (see IniDocument). A missing
+// file, section or key reads as the default; a write creates what is missing. A path that is
+// not a regular file (a FIFO, a device, a folder) is refused. Failures throw AppError naming
+// the file.
 class IniFile
 {
 public:

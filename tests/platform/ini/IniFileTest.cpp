@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -104,8 +106,8 @@ TEST_F(IniFileTest, WriteKeepsEverythingItDoesNotTouch)
     ini.writeString("系统配置", "用户代号", "2");
 
     EXPECT_EQ(decodeGb(fileBytes()),
-              QStringLiteral("; machine settings\r\n[系统配置]\r\n数据路径=/new\r\n  Extra = keep me \r\n"
-                             "用户代号=2\r\n\r\n[收款收据]\r\n主管=甲\r\n会计=乙\r\n"));
+              QStringLiteral("; machine settings\n[系统配置]\n数据路径=/new\n  Extra = keep me \n"
+                             "用户代号=2\n\n[收款收据]\n主管=甲\n会计=乙\n"));
 }
 
 TEST_F(IniFileTest, SectionsAreReadAndErasedWhole)
@@ -117,7 +119,7 @@ TEST_F(IniFileTest, SectionsAreReadAndErasedWhole)
 
     ini.eraseSection("NM_001");
     EXPECT_TRUE(ini.readSection("NM_001").isEmpty());
-    EXPECT_EQ(decodeGb(fileBytes()), QStringLiteral("[Other]\r\nA=1\r\n"));
+    EXPECT_EQ(decodeGb(fileBytes()), QStringLiteral("[Other]\nA=1\n"));
 
     ini.writeString("NM_001", "TWBH", "TWXH");
     EXPECT_EQ(ini.readSection("NM_001"), QStringList{"TWBH=TWXH"});
@@ -185,6 +187,7 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenGivesAClearChineseErrorAndKeepsTheFi
     } catch (const AppError& error) {
         const QString message = error.message();
         EXPECT_TRUE(message.startsWith(QStringLiteral("无法读取配置文件 ")) ||
+                    message.startsWith(QStringLiteral("无法读写配置文件 ")) ||
                     message.startsWith(QStringLiteral("无法写入配置文件 ")))
             << message.toStdString();
         // The reason is ours; the system's English text may follow only in brackets.
@@ -193,4 +196,66 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenGivesAClearChineseErrorAndKeepsTheFi
         EXPECT_GT(reason.front().unicode(), 0x2E80) << message.toStdString();
     }
     EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(IniFileTest, EveryWayPeopleSaveTheFileIsReadAndRewrittenInItsOwnForm)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray utf8Head = QStringLiteral("[系统配置]").toUtf8();
+    const QByteArray utf8Key = QStringLiteral("数据路径=/srv/数据").toUtf8();
+    const QByteArray gbHead = encodeGb(QStringLiteral("[系统配置]"));
+    const QByteArray gbKey = encodeGb(QStringLiteral("数据路径=/srv/数据"));
+    // Another key holding a byte that is valid in no encoding: it must come back as it was.
+    const QByteArray odd = QByteArray("Other=\xFF\x80 end");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QByteArray newLine; // what a line added by the program ends with
+        QByteArray added;   // how the program writes 用户代号=3
+    } cases[] = {
+        {"GB18030, CR LF", gbHead + "\r\n" + gbKey + "\r\n" + odd + "\r\n", "\r\n", encodeGb("用户代号=3")},
+        {"UTF-8 with a mark", bom + utf8Head + "\r\n" + utf8Key + "\r\n", "\r\n", QStringLiteral("用户代号=3").toUtf8()},
+        {"UTF-8 without a mark, LF", utf8Head + "\n" + utf8Key + "\n", "\n", QStringLiteral("用户代号=3").toUtf8()},
+        {"CR only", gbHead + "\r" + gbKey + "\r" + odd + "\r", "\r", encodeGb("用户代号=3")},
+        {"NUL before the key, no last line end", gbHead + "\r\n" + QByteArray(1, '\0') + gbKey, "\r\n",
+         encodeGb("用户代号=3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        IniFile ini(path());
+        EXPECT_EQ(ini.readString("系统配置", "数据路径"), QStringLiteral("/srv/数据"));
+
+        ini.writeInteger("系统配置", "用户代号", 3);
+        const QByteArray after = fileBytes();
+        QByteArray expected = c.bytes;
+        if (!expected.endsWith(c.newLine))
+            expected += c.newLine;
+        expected += c.added + c.newLine;
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(ini.readInteger("系统配置", "用户代号", 0), 3);
+        EXPECT_EQ(QString::fromLatin1(after).count(QStringLiteral("[")), 1) << "no second section";
+    }
+}
+
+TEST_F(IniFileTest, SomethingThatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    IniFile ini(path());
+    for (const auto& access : std::initializer_list<std::function<void()>>{
+             [&] { ini.readString("系统配置", "数据路径"); },
+             [&] { ini.writeString("系统配置", "数据路径", "/x"); }}) {
+        try {
+            access();
+            ADD_FAILURE() << "a FIFO was taken for a file";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains(path())) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("不是普通文件")));
+        }
+    }
 }
