@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6svg6
   qt6-qpa-plugins libgl-dev libqt6opengl6-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth imagemagick poppler-utils

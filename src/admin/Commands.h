@@ -8,8 +8,10 @@ namespace dorvex::admin {
 // Failures of the system throw AppError, a bad command line UsageError.
 int runInit(const QStringList& arguments);
 int runSql(const QStringList& arguments);
+int runExport(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
+extern const char* const ExportHelp;
 
 } // namespace dorvex::admin

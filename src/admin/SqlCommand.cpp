@@ -1,5 +1,6 @@
 #include "admin/Commands.h"
 #include "admin/Console.h"
+#include "admin/DataFolderOption.h"
 #include "admin/RowPrinter.h"
 
 #include "app/Database.h"
@@ -116,13 +117,6 @@ QString readScript(const QString& fileName)
         throw AppError(QStringLiteral("无法读取脚本文件%1：%2").arg(fileName, fileErrorText(file)));
     return text::decodeTextFile(file.readAll(), fileName == QLatin1String("-") ? QStringLiteral("（标准输入）")
                                                                                  : fileName);
-}
-
-QString dataPathFor(const QString& dataFolder)
-{
-    if (dataFolder.isEmpty())
-        return readDataPath();
-    return dataFolder.endsWith(QLatin1Char('/')) ? dataFolder : dataFolder + QLatin1Char('/');
 }
 
 // ScriptTarget points at a query of this command only while the script runs.

@@ -14,6 +14,7 @@ const char* const ProgramHelp = R"(Usage: dorvex-admin COMMAND [ARGUMENTS]
 Commands:
   init DIR [--demo] [--force]                    make the databases of a data folder
   sql [--data DIR] [--date YYYY-MM-DD] FILE|-    run a SQL script on the application database
+  export [--data DIR] [--filter TEXT] SET FILE   export a data set to .xls/.xlsx/.htm/.xml/.txt
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -30,6 +31,7 @@ struct Command
 const Command Commands[] = {
     {"init", dorvex::admin::runInit, dorvex::admin::InitHelp},
     {"sql", dorvex::admin::runSql, dorvex::admin::SqlHelp},
+    {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)

@@ -220,8 +220,9 @@ TEST_F(AdminTest, InitForceOverAHotJournalGivesSoundDatabases)
 
     for (const bool keepDatabase : {true, false}) {
         SCOPED_TRACE(keepDatabase ? "journal beside the database" : "journal of a deleted database");
-        if (!keepDatabase)
+        if (!keepDatabase) {
             ASSERT_TRUE(QFile::remove(varnolt));
+        }
         QFile::remove(varnolt + QStringLiteral("-journal"));
         ASSERT_TRUE(QFile::copy(varnolt + QStringLiteral(".saved"), varnolt + QStringLiteral("-journal")));
         const AdminRun init = run({QStringLiteral("init"), data(), QStringLiteral("--force")});
@@ -237,4 +238,42 @@ TEST_F(AdminTest, InitForceOverAHotJournalGivesSoundDatabases)
             << check.readAllStandardError().toStdString();
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS C FROM NM_001"), onData()).exitCode, 0);
     }
+}
+
+TEST_F(AdminTest, ExportWritesTheFilteredSetUnderItsCaptionsAndRefusesBadRequests)
+{
+    const AdminRun init = run({QStringLiteral("init"), data(), QStringLiteral("--demo")});
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    const QString file = home.filePath(QStringLiteral("stalls.txt"));
+    const AdminRun exported =
+        run({QStringLiteral("export"), QStringLiteral("--data"), data(), QStringLiteral("--filter"),
+             QStringLiteral("SSGQ='副食区' AND TWBH='1'"), QStringLiteral("NM_001"), file});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = dorvex::text::decodeGb(text.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString(); // headings, empty line, one row, end
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("所属管区\t摊位编号\t")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("副食区\t1\t")));
+
+    const struct
+    {
+        QStringList arguments;
+        const char* says;
+    } refused[] = {
+        {{QStringLiteral("NO_SUCH_SET"), home.filePath(QStringLiteral("x.htm"))}, "NO_SUCH_SET"},
+        {{QStringLiteral("--filter"), QStringLiteral("SSGQ = = 1"), QStringLiteral("NM_001"),
+          home.filePath(QStringLiteral("x.htm"))},
+         ""},
+        {{QStringLiteral("NM_001"), home.filePath(QStringLiteral("no/folder/x.htm"))}, "x.htm"},
+        {{QStringLiteral("NM_001"), home.filePath(QStringLiteral("x.pdf"))}, ".xlsx"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments.join(u' ').toStdString());
+        const AdminRun result =
+            run(QStringList{QStringLiteral("export"), QStringLiteral("--data"), data()} << r.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(r.says))) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.htm"))));
 }

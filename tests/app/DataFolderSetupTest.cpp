@@ -205,8 +205,9 @@ TEST_F(DataFolderSetupTest, ARenameThatFailsWhileSwappingPutsTheOldDatabasesBack
         const QDir data(folder.path());
         createDataFolder(folder.path(), false);
         for (const QString& name : DatabaseNames) {
-            if (!c.oldDatabases.contains(name))
+            if (!c.oldDatabases.contains(name)) {
                 ASSERT_TRUE(QFile::remove(data.filePath(name)));
+            }
         }
         QMap<QString, QByteArray> before;
         for (const QString& name : c.oldDatabases)

@@ -1,0 +1,100 @@
+#include "admin/Commands.h"
+#include "admin/Console.h"
+#include "admin/DataFolderOption.h"
+
+#include "app/DataModules.h"
+#include "app/Database.h"
+#include "app/DatabaseFiles.h"
+#include "app/SysParam.h"
+#include "dictionary/Catalogue.h"
+#include "dictionary/CatalogueRules.h"
+#include "platform/db/TableCursor.h"
+#include "reports/ExportFile.h"
+#include "reports/ExportRows.h"
+
+namespace dorvex::admin {
+
+const char* const ExportHelp = R"(Usage: dorvex-admin export [--data DIR] [--filter TEXT] SET FILE
+
+Writes the rows of a data set of the catalogue (a table or a stored query of the
+application database Varnolt.MDB, by its identifier in DD_SET, e.g. NM_001 or
+SQL_NM_009) to FILE, as the query window exports them: the visible columns under
+their catalogue captions, the rows in the set's key order. Dates are written in the
+short date format, numbers as numbers in their display format, text as text.
+
+The format comes from FILE's extension:
+  .xls          Excel 4.0 worksheet (at most 16,384 rows with the heading row)
+  .xlsx         Excel workbook
+  .htm, .html   an HTML page (UTF-8) holding one table
+  .xml          XML (UTF-8): <rows><row><field name="caption">text</field>...</row></rows>;
+                number fields also carry their value in the attribute number="..."
+  .txt          tab-separated text (GB18030): the headings, an empty line, the rows
+
+The file is written under a temporary name and takes its name only when whole: a
+failure leaves no file and an older file of that name as it was.
+
+  --data DIR     the data folder (default: the one ShellDesktop.ini names in the
+                 program folder, or the program folder itself)
+  --filter TEXT  only the rows the filter lets through, in the data sets' filter
+                 syntax, e.g. "SSGQ='副食区' AND TWMJ>10"
+  --help         show this text
+
+Exit code 1 with a message for an unknown set, a bad filter or an unwritable file.
+)";
+
+namespace {
+
+struct ExportOptions
+{
+    QString dataFolder;
+    QString filter;
+    QString set;
+    QString file;
+};
+
+ExportOptions parseOptions(const QStringList& arguments)
+{
+    ExportOptions options;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--data") || argument == QLatin1String("--filter")) {
+            if (i + 1 >= arguments.size())
+                throw UsageError(QStringLiteral("export: %1 needs a value").arg(argument));
+            (argument == QLatin1String("--data") ? options.dataFolder : options.filter) = arguments[++i];
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            throw UsageError(QStringLiteral("export: unknown option %1").arg(argument));
+        } else {
+            positional.append(argument);
+        }
+    }
+    if (positional.size() != 2)
+        throw UsageError(QStringLiteral("export: give the data set and the file"));
+    options.set = positional[0];
+    options.file = positional[1];
+    return options;
+}
+
+} // namespace
+
+int runExport(const QStringList& arguments)
+{
+    const ExportOptions options = parseOptions(arguments);
+    // Refused before any database is opened.
+    const reports::ExportFormat format = reports::exportFormatOf(options.file);
+
+    SysParam.DataPath = dataPathFor(options.dataFolder);
+    TDataModules modules;
+    OpenJetDatabase(modules.SysADOConnection, SysParam.DataPath + SystemDatabaseFile, SystemDatabasePassword);
+    AttachCatalogue(modules);
+    OpenCatalogueTables();
+    OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile, SystemDatabasePassword);
+    OpenDataSet(modules.UserADOConnection, modules.UserADOTable, options.set, true);
+    modules.UserADOTable.setFilterText(options.filter);
+
+    const reports::DataSetRows rows(modules.UserADOTable);
+    reports::exportToFile(rows, options.file, format);
+    return 0;
+}
+
+} // namespace dorvex::admin

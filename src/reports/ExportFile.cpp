@@ -1,0 +1,122 @@
+#include "reports/ExportFile.h"
+
+#include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
+#include "reports/Biff4Export.h"
+#include "reports/HtmlExport.h"
+#include "reports/TabText.h"
+#include "reports/XlsxExport.h"
+#include "reports/XmlExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace dorvex::reports {
+
+namespace {
+
+QString shown(const QString& fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+AppError withFileName(const QString& fileName, const AppError& error)
+{
+    return AppError(QStringLiteral("导出到 %1 没有完成，文件没有写入：%2").arg(shown(fileName), error.message()));
+}
+
+bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, ExportFormat format,
+                           const ExportProgress& progress)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(file)));
+    bool finished = false;
+    try {
+        switch (format) {
+        case ExportFormat::Excel4:
+            finished = writeBiff4(rows, file, progress);
+            break;
+        case ExportFormat::Html:
+            finished = writeHtml(rows, file, progress);
+            break;
+        case ExportFormat::Xml:
+            finished = writeXml(rows, file, progress);
+            break;
+        case ExportFormat::Text:
+            finished = writeTabText(rows, file, progress);
+            break;
+        case ExportFormat::Xlsx:
+            break;
+        }
+    } catch (const AppError& error) {
+        file.cancelWriting();
+        throw withFileName(fileName, error);
+    }
+    if (!finished) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(file)));
+    return true;
+}
+
+// The workbook library writes a file by name: a temporary one beside the target, renamed over it
+// when whole.
+bool exportWorkbook(const ExportRows& rows, const QString& fileName, const ExportProgress& progress)
+{
+    const QFileInfo target(fileName);
+    QTemporaryFile reserved(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!reserved.open())
+        throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(reserved)));
+    const QString temporary = reserved.fileName();
+    reserved.close();
+    try {
+        if (!writeXlsx(rows, temporary, progress))
+            return false; // the reserved file goes with `reserved`
+    } catch (const AppError& error) {
+        throw withFileName(fileName, error);
+    }
+    // The temporary file is private to its owner; the export gets what any new file would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(temporary).constData(), 0666 & ~mask);
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) !=
+        0)
+        throw AppError(QStringLiteral("无法写入文件 %1：不能把临时文件改成这个名字").arg(shown(fileName)));
+    reserved.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+ExportFormat exportFormatOf(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("xls"))
+        return ExportFormat::Excel4;
+    if (suffix == QLatin1String("xlsx"))
+        return ExportFormat::Xlsx;
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+        return ExportFormat::Html;
+    if (suffix == QLatin1String("xml"))
+        return ExportFormat::Xml;
+    if (suffix == QLatin1String("txt"))
+        return ExportFormat::Text;
+    throw AppError(QStringLiteral("不知道把数据导出成什么格式：%1。文件扩展名应是 .xls、.xlsx、.htm、.html、.xml 或 .txt。")
+                       .arg(shown(fileName)));
+}
+
+bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format, const ExportProgress& progress)
+{
+    if (format == ExportFormat::Xlsx)
+        return exportWorkbook(rows, fileName, progress);
+    return exportThroughSaveFile(rows, fileName, format, progress);
+}
+
+} // namespace dorvex::reports

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reports/ExportRows.h"
+
+#include <QString>
+
+namespace dorvex::reports {
+
+enum class ExportFormat { Excel4, Xlsx, Html, Xml, Text };
+
+// The format a file name asks for by its extension, in any case: .xls, .xlsx, .htm or .html,
+// .xml, .txt. Another extension is refused with an AppError naming the ones there are.
+ExportFormat exportFormatOf(const QString& fileName);
+
+// Writes all rows to the file in the format. The file is written under a temporary name in its
+// folder and takes its name only when complete, so a failure or a cancel leaves no file and an
+// older file of that name as it was. Returns false when the progress callback cancelled.
+// Failures throw AppError naming the file.
+bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format,
+                  const ExportProgress& progress = {});
+
+} // namespace dorvex::reports

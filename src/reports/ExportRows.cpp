@@ -1,0 +1,44 @@
+#include "reports/ExportRows.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/text/Currency.h"
+
+namespace dorvex::reports {
+
+DataSetRows::DataSetRows(const db::DataSet& dataSet) : dataSet_(dataSet)
+{
+    for (int i = 0; i < dataSet_.fieldCount(); ++i) {
+        if (dataSet_.field(i)->isVisible())
+            fieldIndexes_.append(i);
+    }
+}
+
+QList<ExportColumn> DataSetRows::columns() const
+{
+    QList<ExportColumn> columns;
+    for (const int index : fieldIndexes_) {
+        const db::Field* field = dataSet_.field(index);
+        columns.append({field->displayLabel(), field->kind(), field->displayFormat()});
+    }
+    return columns;
+}
+
+qsizetype DataSetRows::rowCount() const
+{
+    return dataSet_.recordCount();
+}
+
+ExportCell DataSetRows::cell(qsizetype row, int column) const
+{
+    const db::Field* field = dataSet_.field(fieldIndexes_.at(column));
+    const QVariant value = dataSet_.valueAt(int(row), field->index());
+    ExportCell cell{field->displayTextOf(value), std::nullopt};
+    if (!value.isNull() && db::isNumericKind(field->kind())) {
+        cell.number = field->kind() == db::FieldKind::Currency ? value.value<Currency>().toDouble()
+                                                                : value.toDouble();
+    }
+    return cell;
+}
+
+} // namespace dorvex::reports

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/db/FieldKind.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace dorvex::db {
+class DataSet;
+}
+
+namespace dorvex::reports {
+
+struct ExportColumn
+{
+    QString heading;
+    db::FieldKind kind = db::FieldKind::String;
+    // The number picture the grid shows the column with ("0.00"); empty for none.
+    QString numberFormat;
+};
+
+// One cell as an export writes it: the text the grid shows, and for a number column with a
+// value the number itself, so that a spreadsheet can sum it.
+struct ExportCell
+{
+    QString text;
+    std::optional<double> number;
+};
+
+// The rows an export writes, under the columns shown and in the order shown.
+class ExportRows
+{
+public:
+    virtual ~ExportRows() = default;
+    virtual QList<ExportColumn> columns() const = 0;
+    virtual qsizetype rowCount() const = 0;
+    virtual ExportCell cell(qsizetype row, int column) const = 0;
+};
+
+// Called as rows are written; returning false cancels the export.
+using ExportProgress = std::function<bool(qsizetype rowsDone, qsizetype rowCount)>;
+
+// The rows of an open data set under its visible fields, in its order and after its filter,
+// read where they lie without moving the data set.
+class DataSetRows : public ExportRows
+{
+public:
+    explicit DataSetRows(const db::DataSet& dataSet);
+
+    QList<ExportColumn> columns() const override;
+    qsizetype rowCount() const override;
+    ExportCell cell(qsizetype row, int column) const override;
+
+private:
+    const db::DataSet& dataSet_;
+    QList<int> fieldIndexes_;
+};
+
+} // namespace dorvex::reports

@@ -1,0 +1,63 @@
+#include "reports/TabText.h"
+
+#include "platform/text/GbCodec.h"
+#include "reports/ExportSink.h"
+
+namespace dorvex::reports {
+
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+QString flattened(QString value)
+{
+    for (QChar& c : value) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    }
+    return value;
+}
+
+} // namespace
+
+QString tabSeparatedLine(const QStringList& values)
+{
+    QString line;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char('\t');
+        line += flattened(values.at(i));
+    }
+    return line + LineEnd;
+}
+
+QString tabSeparatedText(const QStringList& headings, const QList<QStringList>& rows)
+{
+    QString text = tabSeparatedLine(headings) + LineEnd;
+    for (const QStringList& row : rows)
+        text += tabSeparatedLine(row);
+    return text;
+}
+
+bool writeTabText(const ExportRows& rows, QIODevice& device, const ExportProgress& progress)
+{
+    ExportSink sink(device);
+    QStringList values;
+    for (const ExportColumn& column : rows.columns())
+        values.append(column.heading);
+    const qsizetype columnCount = values.size();
+    sink.append(text::encodeGb(tabSeparatedLine(values) + LineEnd));
+    const qsizetype count = rows.rowCount();
+    for (qsizetype row = 0; row < count; ++row) {
+        if (progress && row % 1024 == 0 && !progress(row, count))
+            return false;
+        values.clear();
+        for (int column = 0; column < columnCount; ++column)
+            values.append(rows.cell(row, column).text);
+        sink.append(text::encodeGb(tabSeparatedLine(values)));
+    }
+    sink.flush();
+    return !progress || progress(count, count);
+}
+
+} // namespace dorvex::reports
