@@ -1,0 +1,128 @@
+#include "reports/GridArrangement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace dorvex::reports {
+
+// The values of one column, read once: numbers for a number column, the shown texts otherwise.
+class GridArrangement::ColumnKeys
+{
+public:
+    ColumnKeys(const ExportRows& source, int column)
+        : numeric_(db::isNumericKind(source.columns().at(column).kind))
+    {
+        const qsizetype count = source.rowCount();
+        texts_.resize(std::size_t(count));
+        if (numeric_)
+            numbers_.resize(std::size_t(count));
+        for (qsizetype row = 0; row < count; ++row) {
+            ExportCell cell = source.cell(row, column);
+            if (numeric_)
+                numbers_[std::size_t(row)] = cell.number.value_or(-std::numeric_limits<double>::infinity());
+            texts_[std::size_t(row)] = std::move(cell.text);
+        }
+    }
+
+    int compare(qsizetype a, qsizetype b) const
+    {
+        if (numeric_) {
+            const double x = numbers_[std::size_t(a)];
+            const double y = numbers_[std::size_t(b)];
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        return texts_[std::size_t(a)].compare(texts_[std::size_t(b)]);
+    }
+
+    const QString& text(qsizetype row) const { return texts_[std::size_t(row)]; }
+
+private:
+    bool numeric_;
+    std::vector<double> numbers_;
+    std::vector<QString> texts_;
+};
+
+GridArrangement::GridArrangement(const ExportRows& source) : source_(source)
+{
+    arrange({}, {});
+}
+
+GridArrangement::~GridArrangement() = default;
+
+void GridArrangement::reload()
+{
+    keys_.clear();
+}
+
+const GridArrangement::ColumnKeys& GridArrangement::keys(int column)
+{
+    if (keys_.size() < std::size_t(column + 1))
+        keys_.resize(std::size_t(column + 1));
+    if (!keys_[std::size_t(column)])
+        keys_[std::size_t(column)] = std::make_unique<ColumnKeys>(source_, column);
+    return *keys_[std::size_t(column)];
+}
+
+void GridArrangement::arrange(const QList<int>& groupColumns, const QList<SortColumn>& sortColumns)
+{
+    groupColumns_ = groupColumns;
+    sortColumns_ = sortColumns;
+
+    // Grouping columns lead, in the direction the sort gives them if it names them.
+    std::vector<std::pair<const ColumnKeys*, bool>> criteria;
+    for (const int column : groupColumns) {
+        const auto sorted = std::find_if(sortColumns.begin(), sortColumns.end(),
+                                         [column](const SortColumn& s) { return s.column == column; });
+        criteria.emplace_back(&keys(column), sorted != sortColumns.end() && sorted->descending);
+    }
+    for (const SortColumn& sort : sortColumns) {
+        if (!groupColumns.contains(sort.column))
+            criteria.emplace_back(&keys(sort.column), sort.descending);
+    }
+
+    order_.resize(std::size_t(source_.rowCount()));
+    std::iota(order_.begin(), order_.end(), qsizetype(0));
+    if (!criteria.empty()) {
+        std::stable_sort(order_.begin(), order_.end(), [&criteria](qsizetype a, qsizetype b) {
+            for (const auto& [keys, descending] : criteria) {
+                const int result = keys->compare(a, b);
+                if (result != 0)
+                    return descending ? result > 0 : result < 0;
+            }
+            return false;
+        });
+    }
+
+    groups_.clear();
+    topGroups_.clear();
+    // Cuts the range [first, end) at changes of the level's column, level by level.
+    const auto cut = [this, &groupColumns](auto& self, int level, qsizetype first, qsizetype end, int parent) -> void {
+        const ColumnKeys& column = keys(groupColumns.at(level));
+        for (qsizetype start = first; start < end;) {
+            qsizetype stop = start + 1;
+            const QString& value = column.text(order_[std::size_t(start)]);
+            while (stop < end && column.text(order_[std::size_t(stop)]) == value)
+                ++stop;
+            const int index = int(groups_.size());
+            std::vector<int>& siblings = parent < 0 ? topGroups_ : groups_[std::size_t(parent)].children;
+            RowGroup group;
+            group.level = level;
+            group.value = value;
+            group.first = start;
+            group.count = stop - start;
+            group.parent = parent;
+            group.positionInParent = int(siblings.size());
+            siblings.push_back(index);
+            groups_.push_back(std::move(group));
+            if (level + 1 < groupColumns.size())
+                self(self, level + 1, start, stop, index);
+            start = stop;
+        }
+    };
+    if (!groupColumns.isEmpty())
+        cut(cut, 0, 0, qsizetype(order_.size()), -1);
+}
+
+} // namespace dorvex::reports
