@@ -17,6 +17,9 @@ inline const QString InvoiceTable = QStringLiteral("NM_012");        // unified 
 inline const QString InvoiceLineTable = QStringLiteral("NM_013");    // unified-invoice lines
 inline const QString SingleApplicantTable = QStringLiteral("NM_014"); // single-stall draw
 inline const QString DoubleApplicantTable = QStringLiteral("NM_015"); // double-stall draw
+inline const QString ReceiptQuery = QStringLiteral("SQL_NM_009");     // receipts with their lines
+inline const QString InvoiceQuery = QStringLiteral("SQL_NM_012");     // unified invoices with their lines
+inline const QString RentQuery = QStringLiteral("SQL_NM_0124");       // rents
 
 // Columns of the stall table.
 namespace stall {

@@ -7,6 +7,7 @@
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
+#include "reports/forms/GridQueryForm.h"
 
 namespace dorvex {
 
@@ -16,6 +17,12 @@ namespace {
 std::function<void()> tableEditor(const QString& identifier)
 {
     return [identifier] { ShowTableEditor(identifier, QString(), true, true); };
+}
+
+// The query grid on the whole set, in key order.
+std::function<void()> gridQuery(const QString& identifier)
+{
+    return [identifier] { ShowGridQuery(identifier, QString(), true); };
 }
 
 } // namespace
@@ -40,6 +47,10 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("单摊业主"), tableEditor(SingleApplicantTable)},
         {QStringLiteral("双摊业主"), tableEditor(DoubleApplicantTable)},
         {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
+        {QStringLiteral("摊位查询"), gridQuery(StallTable)},
+        {QStringLiteral("发票查询"), gridQuery(InvoiceQuery)},
+        {QStringLiteral("收据查询"), gridQuery(ReceiptQuery)},
+        {QStringLiteral("租金查询"), gridQuery(RentQuery)},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };

@@ -6,12 +6,17 @@
 
 namespace dorvex::reports {
 
-DataSetRows::DataSetRows(const db::DataSet& dataSet) : dataSet_(dataSet)
+DataSetRows::DataSetRows(const db::DataSet& dataSet, Fields fields) : dataSet_(dataSet)
 {
     for (int i = 0; i < dataSet_.fieldCount(); ++i) {
-        if (dataSet_.field(i)->isVisible())
+        if (fields == Fields::All || dataSet_.field(i)->isVisible())
             fieldIndexes_.append(i);
     }
+}
+
+bool DataSetRows::isVisible(int column) const
+{
+    return dataSet_.field(fieldIndexes_.at(column))->isVisible();
 }
 
 QList<ExportColumn> DataSetRows::columns() const

@@ -42,13 +42,16 @@ public:
 // Called as rows are written; returning false cancels the export.
 using ExportProgress = std::function<bool(qsizetype rowsDone, qsizetype rowCount)>;
 
-// The rows of an open data set under its visible fields, in its order and after its filter,
-// read where they lie without moving the data set.
+// The rows of an open data set under its visible fields (or all of them), in its order and
+// after its filter, read where they lie without moving the data set.
 class DataSetRows : public ExportRows
 {
 public:
-    explicit DataSetRows(const db::DataSet& dataSet);
+    enum class Fields { Visible, All };
+    explicit DataSetRows(const db::DataSet& dataSet, Fields fields = Fields::Visible);
 
+    // Whether the column's field is visible (the catalogue hides fields not for browsing).
+    bool isVisible(int column) const;
     QList<ExportColumn> columns() const override;
     qsizetype rowCount() const override;
     ExportCell cell(qsizetype row, int column) const override;
