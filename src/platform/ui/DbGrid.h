@@ -12,8 +12,8 @@ namespace dorvex::ui {
 class DataSetModel;
 
 // A grid over the data set of a data source: the fields' captions, visible fields only,
-// numbers right-aligned, display formats applied. The grid's current row follows the data
-// set's current record and moves it when the user picks another row. Read-only unless
+// numbers right-aligned, display formats applied, columns as wide as what they hold. The grid's current row
+// follows the data set's current record and moves it when the user picks another row. Read-only unless
 // editing is switched on; a value typed into a cell reaches the field when the cell is
 // left and before a post.
 class DbGrid : public QTableView
@@ -40,6 +40,7 @@ protected:
 
 private:
     void followCurrentRecord(int row);
+    void fitColumns();
     void commitOpenEditor();
 
     DataSetModel* model_;
