@@ -555,3 +555,55 @@ TEST_F(EditTableFormTest, EscWithATooLongNumberAsksAloneAndTheErrorComesOnlyWhen
     EXPECT_EQ(table().state(), db::DataSet::State::Browse);
     EXPECT_EQ(number->text(), QStringLiteral("1"));
 }
+
+TEST_F(EditTableFormTest, PickListsShowCatalogueCaptionsAndAfterInsStandOnTheNewRecordsValue)
+{
+    setItem(QStringLiteral("NM_001"), QStringLiteral("SSGQ"),
+            QStringLiteral("取值参数 = 'SELECT GQMC, XH, XH * 10 AS 十倍 FROM NM_007 ORDER BY XH', "
+                           "赋值参数 = 'SSGQ, NULL, NULL'"));
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    table().locate(QStringLiteral("TWBH"), {QStringLiteral("B7")});
+    editor.DBGrid1->setFocus();
+    QTest::keyClick(editor.DBGrid1, Qt::Key_Insert);
+    ASSERT_EQ(table().state(), db::DataSet::State::Insert);
+    ASSERT_TRUE(editor.pickListOpen());
+    EXPECT_EQ(QApplication::focusWidget(), editor.BmDBGrid);
+    EXPECT_EQ(editor.BMADOQuery.recNo(), 1) << "an empty box: the first row, not 二区 of the record before";
+    const QAbstractItemModel& list = *editor.BmDBGrid->model();
+    EXPECT_EQ(list.headerData(0, Qt::Horizontal).toString(), QStringLiteral("管区名称"));
+    EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), QStringLiteral("序号"));
+    EXPECT_EQ(list.headerData(2, Qt::Horizontal).toString(), QStringLiteral("十倍"));
+    // A click on 三区 and Enter choose it.
+    QTest::mouseClick(editor.BmDBGrid->viewport(), Qt::LeftButton, {},
+                      editor.BmDBGrid->visualRect(list.index(2, 0)).center());
+    QTest::keyClick(editor.BmDBGrid, Qt::Key_Return);
+    EXPECT_EQ(box(QStringLiteral("SSGQ"))->text(), QStringLiteral("三区"));
+    prompter.answer(Answer::Ok);
+    editor.BtnCancelClick();
+
+    // A copy holds the value it copied: the list stands on it.
+    table().locate(QStringLiteral("TWBH"), {QStringLiteral("B7")});
+    editor.DBGrid1->setFocus();
+    QTest::keyClick(editor.DBGrid1, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_TRUE(editor.pickListOpen());
+    EXPECT_EQ(editor.BMADOQuery.recNo(), 2);
+}
+
+TEST_F(EditTableFormTest, ADuplicateKeyIsNamedByTheTablesCaptionAndTheKeysValues)
+{
+    app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, TWXH) VALUES ('O''Brien区', '12', '012')"));
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    editor.Append();
+    setText(table(), QStringLiteral("SSGQ"), QStringLiteral("O'Brien区"));
+    setText(table(), QStringLiteral("TWBH"), QStringLiteral("12"));
+    try {
+        editor.BtnSaveClick();
+        FAIL() << "saved a duplicate";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("摊位信息中已有 所属管区=O'Brien区、摊位编号=12 的记录"
+                                                  "（UNIQUE constraint failed: NM_001.SSGQ, NM_001.TWBH）"));
+    }
+    EXPECT_EQ(table().state(), db::DataSet::State::Insert);
+    EXPECT_EQ(appText(QStringLiteral("SELECT COUNT(*) FROM NM_001 WHERE TWBH = '12'")), QStringLiteral("1"));
+}

@@ -1,5 +1,6 @@
 #include "app/DataModules.h"
 #include "dictionary/BeforeSaveRules.h"
+#include "dictionary/CatalogueCaptions.h"
 #include "dictionary/PickListAssignment.h"
 #include "dictionary/forms/EditTableForm.h"
 #include "platform/ui/FilterForm.h"
@@ -55,11 +56,15 @@ void TEditTableForm::EditBoxEnter(ui::DbEdit* box)
         BMADOQuery.setConnection(&DataModules().UserADOConnection);
         BMADOQuery.setSql(lookupSql_[tag - 1]);
         BMADOQuery.open();
+        ApplyOriginCaptions(BMADOQuery);
         activeEdit_ = static_cast<int>(position);
         activeTag_ = tag;
+        // The list stands on the box's value; on its first row for an empty box or a value it
+        // does not hold.
         const QString current = box->text();
-        if (!current.isEmpty() && BMADOQuery.fieldCount() > 0)
-            BMADOQuery.locate(BMADOQuery.field(0)->name(), {current});
+        if (current.isEmpty() || BMADOQuery.fieldCount() == 0 ||
+            !BMADOQuery.locate(BMADOQuery.field(0)->name(), {current}))
+            BMADOQuery.first();
         BmDBGrid->setFocus();
     }
     box->selectAll();
@@ -127,10 +132,12 @@ void TEditTableForm::focusFirstEditBox()
         editBoxes_.front()->setFocus();
 }
 
+// The new record first, then the first box: entering it opens its pick list on the new
+// record's value, not on the one before.
 void TEditTableForm::Append()
 {
-    focusFirstEditBox();
     cursor().append();
+    focusFirstEditBox();
 }
 
 void TEditTableForm::CopyAppend()
@@ -139,10 +146,10 @@ void TEditTableForm::CopyAppend()
     QStringList values;
     for (int index = 0; index < record.fieldCount(); ++index)
         values << record.field(index)->asString();
-    focusFirstEditBox();
     record.append();
     for (int index = 0; index < values.size(); ++index)
         record.field(index)->setValue(values[index]);
+    focusFirstEditBox();
 }
 
 void TEditTableForm::Delete()
