@@ -602,7 +602,7 @@ TEST_F(EditTableFormTest, ADuplicateKeyIsNamedByTheTablesCaptionAndTheKeysValues
         FAIL() << "saved a duplicate";
     } catch (const AppError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("摊位信息中已有 所属管区=O'Brien区、摊位编号=12 的记录"
-                                                  "（UNIQUE constraint failed: NM_001.SSGQ, NM_001.TWBH）"));
+                                                  "。\n（UNIQUE constraint failed: NM_001.SSGQ, NM_001.TWBH）"));
     }
     EXPECT_EQ(table().state(), db::DataSet::State::Insert);
     EXPECT_EQ(appText(QStringLiteral("SELECT COUNT(*) FROM NM_001 WHERE TWBH = '12'")), QStringLiteral("1"));

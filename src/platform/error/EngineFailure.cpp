@@ -138,7 +138,8 @@ QString describeEngineFailure(const EngineFailure& failure, const EngineNaming& 
     const QString text = sentence(failure, Names(failure, naming));
     if (failure.engineText.isEmpty())
         return text;
-    return text + QStringLiteral("（") + failure.engineText + QStringLiteral("）");
+    // On a line of its own: the clerk reads the sentence, whoever keeps the database the rest.
+    return text + QStringLiteral("。\n（") + failure.engineText + QStringLiteral("）");
 }
 
 EngineError::EngineError(EngineFailure failure)

@@ -50,7 +50,7 @@ struct EngineNaming
 // from now on; the platform itself knows none and shows the names as they are.
 void RegisterEngineNaming(EngineNaming naming);
 
-// The failure in a Chinese sentence, the engine's text after it in brackets.
+// The failure in a Chinese sentence, the engine's text in brackets on the line after it.
 QString describeEngineFailure(const EngineFailure& failure);
 QString describeEngineFailure(const EngineFailure& failure, const EngineNaming& naming);
 

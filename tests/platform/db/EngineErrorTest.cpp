@@ -63,7 +63,7 @@ TEST_F(EngineErrorTest, EveryFamilyOfEngineErrorReadsAsAChineseSentenceWithTheEn
              write({{"AREA", "副食区"}, {"OWNER", "O'Brien"}});
          },
          EngineFailure::Kind::DuplicateKey,
-         "租约中已有 管区=副食区、业主=O'Brien 的记录（UNIQUE constraint failed: Lease.AREA, Lease.OWNER）"},
+         "租约中已有 管区=副食区、业主=O'Brien 的记录。\n（UNIQUE constraint failed: Lease.AREA, Lease.OWNER）"},
         {"the key's unchanged part comes from the stored row",
          [this] {
              leases.locate("OWNER", {"张三"});
@@ -71,33 +71,33 @@ TEST_F(EngineErrorTest, EveryFamilyOfEngineErrorReadsAsAChineseSentenceWithTheEn
              write({{"OWNER", "O'Brien"}});
          },
          EngineFailure::Kind::DuplicateKey,
-         "租约中已有 管区=副食区、业主=O'Brien 的记录（UNIQUE constraint failed: Lease.AREA, Lease.OWNER）"},
+         "租约中已有 管区=副食区、业主=O'Brien 的记录。\n（UNIQUE constraint failed: Lease.AREA, Lease.OWNER）"},
         {"NOT NULL names the column",
          [this] {
              leases.append();
              write({{"OWNER", "李四"}});
          },
-         EngineFailure::Kind::MissingValue, "租约的“管区”不能为空（NOT NULL constraint failed: Lease.AREA）"},
+         EngineFailure::Kind::MissingValue, "租约的“管区”不能为空。\n（NOT NULL constraint failed: Lease.AREA）"},
         {"a rule without a name names the column it reads",
          [this] {
              leases.first();
              leases.edit();
              write({{"SIZE", -5}});
          },
-         EngineFailure::Kind::RuleBroken, "租约中 面积=-5 不符合规定（CHECK constraint failed: Lease）"},
+         EngineFailure::Kind::RuleBroken, "租约中 面积=-5 不符合规定。\n（CHECK constraint failed: Lease）"},
         {"a named rule says its name",
          [this] {
              leases.append();
              write({{"AREA", "蔬菜区"}, {"OWNER", "王五"}, {"RENT", -1}});
          },
          EngineFailure::Kind::RuleBroken,
-         "租约中 月租=-1 不符合规定：租金不能为负（CHECK constraint failed: 租金不能为负）"},
+         "租约中 月租=-1 不符合规定：租金不能为负。\n（CHECK constraint failed: 租金不能为负）"},
         {"a missing table is named with its name", [this] { connection.execute("SELECT * FROM Leases"); },
-         EngineFailure::Kind::NoSuchTable, "数据库中没有数据表“Leases”（no such table: Leases）"},
+         EngineFailure::Kind::NoSuchTable, "数据库中没有数据表“Leases”。\n（no such table: Leases）"},
         {"an existing table", [this] { connection.execute("CREATE TABLE [Lease] (X INTEGER)"); },
-         EngineFailure::Kind::TableExists, "数据表“租约（Lease）”已经存在（table [Lease] already exists）"},
+         EngineFailure::Kind::TableExists, "数据表“租约（Lease）”已经存在。\n（table [Lease] already exists）"},
         {"a syntax error says where", [this] { connection.execute("SELECT * FROM Lease WHER AREA = 'x'"); },
-         EngineFailure::Kind::Syntax, "SQL 语句在“AREA”处有语法错误（near \"AREA\": syntax error）"},
+         EngineFailure::Kind::Syntax, "SQL 语句在“AREA”处有语法错误。\n（near \"AREA\": syntax error）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,11 +123,11 @@ TEST_F(EngineErrorTest, WithoutCaptionsTheNamesStandAndAnUnknownSentenceIsKept)
         write({{"OWNER", "李四"}});
         FAIL();
     } catch (const EngineError& error) {
-        EXPECT_EQ(error.message(), "Lease的“AREA”不能为空（NOT NULL constraint failed: Lease.AREA）");
+        EXPECT_EQ(error.message(), "Lease的“AREA”不能为空。\n（NOT NULL constraint failed: Lease.AREA）");
     }
     const EngineFailure unknown = engineFailure("database disk image is malformed");
     EXPECT_EQ(unknown.kind, EngineFailure::Kind::Other);
-    EXPECT_EQ(describeEngineFailure(unknown), "数据库操作失败（database disk image is malformed）");
+    EXPECT_EQ(describeEngineFailure(unknown), "数据库操作失败。\n（database disk image is malformed）");
 }
 
 } // namespace
