@@ -574,6 +574,8 @@ TEST_F(EditTableFormTest, PickListsShowCatalogueCaptionsAndAfterInsStandOnTheNew
     EXPECT_EQ(list.headerData(0, Qt::Horizontal).toString(), QStringLiteral("管区名称"));
     EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), QStringLiteral("序号"));
     EXPECT_EQ(list.headerData(2, Qt::Horizontal).toString(), QStringLiteral("十倍"));
+    EXPECT_GE(editor.BmDBGrid->columnWidth(0),
+              editor.BmDBGrid->fontMetrics().horizontalAdvance(QStringLiteral("管区名称")));
     // A click on 三区 and Enter choose it.
     QTest::mouseClick(editor.BmDBGrid->viewport(), Qt::LeftButton, {},
                       editor.BmDBGrid->visualRect(list.index(2, 0)).center());

@@ -57,6 +57,7 @@ void TEditTableForm::EditBoxEnter(ui::DbEdit* box)
         BMADOQuery.setSql(lookupSql_[tag - 1]);
         BMADOQuery.open();
         ApplyOriginCaptions(BMADOQuery);
+        BmDBGrid->fitColumns();
         activeEdit_ = static_cast<int>(position);
         activeTag_ = tag;
         // The list stands on the box's value; on its first row for an empty box or a value it

@@ -72,7 +72,6 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     connect(model_, &DataSetModel::contentShapeChanged, this, &DbGrid::fitColumns);
 }
 
-// Each column as wide as its caption and values, none wider than half the screen.
 void DbGrid::fitColumns()
 {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();

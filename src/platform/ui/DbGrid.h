@@ -34,13 +34,15 @@ public:
     void setMultiSelect(bool on);
     // The selected rows, as data set rows (0-based, for DataSet::valueAt and setRecNo), in order.
     QList<int> selectedRows() const;
+    // Each column as wide as its caption and values, none wider than half the screen. Done by
+    // itself when the grid gets new columns or its first rows; again after captions change.
+    void fitColumns();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void followCurrentRecord(int row);
-    void fitColumns();
     void commitOpenEditor();
 
     DataSetModel* model_;
