@@ -29,6 +29,9 @@ Application::Application(int& argc, char** argv, const QString& title) : QApplic
 {
     setTitle(title);
     applyFontSubstitutions();
+    // Dates and names that Qt's widgets word themselves (file lists, calendars) follow the
+    // Chinese locale whatever the machine's own.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     loadQtChineseTranslations(*this);
 }
 
