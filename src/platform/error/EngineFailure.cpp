@@ -1,5 +1,6 @@
 #include "platform/error/EngineFailure.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace dorvex {
@@ -130,6 +131,13 @@ void RegisterEngineNaming(EngineNaming naming)
 
 QString describeEngineFailure(const EngineFailure& failure)
 {
+    // Looking a caption up is itself a statement that may fail (the catalogue's table missing):
+    // that failure is worded without captions rather than looking them up again, endlessly.
+    static thread_local bool naming = false;
+    if (naming)
+        return describeEngineFailure(failure, EngineNaming{});
+    naming = true;
+    const auto done = qScopeGuard([] { naming = false; });
     return describeEngineFailure(failure, registeredNaming());
 }
 

@@ -63,7 +63,8 @@ TEST_F(EngineErrorTest, EveryFamilyOfEngineErrorReadsAsAChineseSentenceWithTheEn
              write({{"AREA", "副食区"}, {"OWNER", "O'Brien"}});
          },
          EngineFailure::Kind::DuplicateKey,
-         "租约中已有 管区=副食区、业主=O'Brien 的记录。\n（UNIQUE constraint failed: Lease.AREA, Lease.OWNER）"},
+         "租约中已有 管区=副食区、业主=O'Brien 的记录。\n（UNIQUE constraint failed: Lease.AREA, "
+         "Lease.OWNER）"},
         {"the key's unchanged part comes from the stored row",
          [this] {
              leases.locate("OWNER", {"张三"});
@@ -71,13 +72,15 @@ TEST_F(EngineErrorTest, EveryFamilyOfEngineErrorReadsAsAChineseSentenceWithTheEn
              write({{"OWNER", "O'Brien"}});
          },
          EngineFailure::Kind::DuplicateKey,
-         "租约中已有 管区=副食区、业主=O'Brien 的记录。\n（UNIQUE constraint failed: Lease.AREA, Lease.OWNER）"},
+         "租约中已有 管区=副食区、业主=O'Brien 的记录。\n（UNIQUE constraint failed: Lease.AREA, "
+         "Lease.OWNER）"},
         {"NOT NULL names the column",
          [this] {
              leases.append();
              write({{"OWNER", "李四"}});
          },
-         EngineFailure::Kind::MissingValue, "租约的“管区”不能为空。\n（NOT NULL constraint failed: Lease.AREA）"},
+         EngineFailure::Kind::MissingValue,
+         "租约的“管区”不能为空。\n（NOT NULL constraint failed: Lease.AREA）"},
         {"a rule without a name names the column it reads",
          [this] {
              leases.first();
@@ -95,7 +98,8 @@ TEST_F(EngineErrorTest, EveryFamilyOfEngineErrorReadsAsAChineseSentenceWithTheEn
         {"a missing table is named with its name", [this] { connection.execute("SELECT * FROM Leases"); },
          EngineFailure::Kind::NoSuchTable, "数据库中没有数据表“Leases”。\n（no such table: Leases）"},
         {"an existing table", [this] { connection.execute("CREATE TABLE [Lease] (X INTEGER)"); },
-         EngineFailure::Kind::TableExists, "数据表“租约（Lease）”已经存在。\n（table [Lease] already exists）"},
+         EngineFailure::Kind::TableExists,
+         "数据表“租约（Lease）”已经存在。\n（table [Lease] already exists）"},
         {"a syntax error says where", [this] { connection.execute("SELECT * FROM Lease WHER AREA = 'x'"); },
          EngineFailure::Kind::Syntax, "SQL 语句在“AREA”处有语法错误。\n（near \"AREA\": syntax error）"},
     };
@@ -128,6 +132,17 @@ TEST_F(EngineErrorTest, WithoutCaptionsTheNamesStandAndAnUnknownSentenceIsKept)
     const EngineFailure unknown = engineFailure("database disk image is malformed");
     EXPECT_EQ(unknown.kind, EngineFailure::Kind::Other);
     EXPECT_EQ(describeEngineFailure(unknown), "数据库操作失败。\n（database disk image is malformed）");
+}
+
+TEST(EngineNaming, ACaptionLookUpThatFailsItselfLeavesTheNamesAsTheyAre)
+{
+    // As when the catalogue's own table is missing: the look-up fails with the same kind of error.
+    RegisterEngineNaming({.tableCaption = [](const QString&) -> QString {
+        throw EngineError(engineFailure("no such table: DD_SET"));
+    }});
+    const EngineError error(engineFailure("no such table: NM_001"));
+    RegisterEngineNaming({});
+    EXPECT_EQ(error.message(), "数据库中没有数据表“NM_001”。\n（no such table: NM_001）");
 }
 
 } // namespace
