@@ -46,12 +46,17 @@ void BaseTableWriter::update(qint64 rowid, const QList<ColumnValue>& values)
 QList<ColumnValue> BaseTableWriter::storedRow(qint64 rowid, const QList<ColumnValue>& changes)
 {
     QList<ColumnValue> row;
-    const auto statement =
-        connection_.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(bracketedName(table_)));
-    statement->bind(1, rowid);
-    if (statement->step()) {
-        for (int column = 0; column < statement->columnCount(); ++column)
-            row.append({statement->columnName(column), statement->value(column)});
+    // Reading it is a courtesy to the message: the refusal stands without it.
+    try {
+        const auto statement =
+            connection_.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(bracketedName(table_)));
+        statement->bind(1, rowid);
+        if (statement->step()) {
+            for (int column = 0; column < statement->columnCount(); ++column)
+                row.append({statement->columnName(column), statement->value(column)});
+        }
+    } catch (const std::exception&) {
+        row.clear();
     }
     for (const ColumnValue& change : changes) {
         const auto stored = std::find_if(row.begin(), row.end(), [&change](const ColumnValue& value) {
