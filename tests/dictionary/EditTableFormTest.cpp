@@ -590,6 +590,10 @@ TEST_F(EditTableFormTest, PickListsShowCatalogueCaptionsAndAfterInsStandOnTheNew
     QTest::keyClick(editor.DBGrid1, Qt::Key_Insert, Qt::ShiftModifier);
     ASSERT_TRUE(editor.pickListOpen());
     EXPECT_EQ(editor.BMADOQuery.recNo(), 2);
+    // The list has the focus; the box shows no sign of it (selection, caret) beside the list.
+    EXPECT_EQ(QApplication::focusWidget(), editor.BmDBGrid);
+    EXPECT_EQ(box(QStringLiteral("SSGQ"))->text(), QStringLiteral("二区"));
+    EXPECT_FALSE(box(QStringLiteral("SSGQ"))->hasSelectedText());
 }
 
 TEST_F(EditTableFormTest, ADuplicateKeyIsNamedByTheTablesCaptionAndTheKeysValues)

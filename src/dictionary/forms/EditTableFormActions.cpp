@@ -50,6 +50,9 @@ void TEditTableForm::EditBoxEnter(ui::DbEdit* box)
     const auto position = editBoxes_.indexOf(box);
     if (position >= 0)
         colourLabel(editLabels_[position], Qt::red);
+    // Selected before the focus may go on to the pick list: selecting later would show the
+    // box's caret again beside the list's focus.
+    box->selectAll();
     const int tag = pickListTag(box);
     if (tag > 0) {
         BMADOQuery.close();
@@ -68,7 +71,6 @@ void TEditTableForm::EditBoxEnter(ui::DbEdit* box)
             BMADOQuery.first();
         BmDBGrid->setFocus();
     }
-    box->selectAll();
 }
 
 void TEditTableForm::PickListChoose()
@@ -288,9 +290,16 @@ bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut && watched == BmDBGrid)
             ClosePickList();
         else if (auto* box = qobject_cast<ui::DbEdit*>(watched);
-                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box)) {
+                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box) && !boxTakesFocus_) {
+            // The box takes the focus first and only then is entered, which may hand the focus on
+            // to its pick list: the other way round the box would start its caret afterwards and
+            // show it beside the list's focus.
+            boxTakesFocus_ = true;
+            QCoreApplication::sendEvent(box, event);
+            boxTakesFocus_ = false;
             // Focus changes happen inside Qt's own code: a failing pick list is shown afterwards.
             ui::runShowingErrorsLater([this, box] { EditBoxEnter(box); });
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);
