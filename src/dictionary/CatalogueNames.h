@@ -18,6 +18,7 @@ inline const QString ReportKey = QStringLiteral("报表标识");
 inline const QString BillKey = QStringLiteral("票据标识");
 
 // Columns the system's code reads by name.
+inline const QString DataSetName = QStringLiteral("数据集名称");
 inline const QString KeyItems = QStringLiteral("索引字段");
 inline const QString ItemNumber = QStringLiteral("数据项序号");
 inline const QString RequestedPosition = QStringLiteral("控件序号");

@@ -3,6 +3,7 @@
 #include "app/DataModules.h"
 #include "app/Database.h"
 #include "app/DatabaseFiles.h"
+#include "dictionary/CatalogueCaptions.h"
 #include "dictionary/CatalogueNames.h"
 #include "dictionary/SetKeyRules.h"
 
@@ -77,6 +78,7 @@ CatalogueRules& AttachCatalogue(TDataModules& modules)
     setUpCatalogueCursor(modules.BILL_SET, modules.SOURCE_BILL_SET, system, BillTable, BillKey);
     setUpItemCursor(modules.BILL_FLD, modules.SOURCE_BILL_FLD, modules.SOURCE_BILL_SET, system,
                     BillItemTable, BillKey);
+    RegisterCatalogueNamingOfEngineErrors();
     auto rules = std::make_unique<CatalogueRules>(modules);
     CatalogueRules& attached = *rules;
     modules.attach(std::move(rules));

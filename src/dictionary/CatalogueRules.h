@@ -37,7 +37,8 @@ private:
 };
 
 // Sets up the data module's catalogue cursors on SysADOConnection (tables, order, sets and their
-// items) and attaches the rules to them. Start-up calls it once, before the catalogue opens.
+// items) and attaches the rules to them; engine errors name tables and columns by their captions
+// from then on. Start-up calls it once, before the catalogue opens.
 CatalogueRules& AttachCatalogue(TDataModules& modules);
 
 } // namespace dorvex

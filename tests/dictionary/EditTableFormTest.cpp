@@ -6,6 +6,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/QtPrompter.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -13,10 +14,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using namespace dorvex;
@@ -425,3 +430,186 @@ TEST_F(EditTableFormTest, ASetWithoutEditableItemsOpensEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// Answers every message box the real prompter opens, as the user would, once it has the focus,
+// and records each box's text: a box opened over another shows up as a second text.
+class MessageBoxUser : public QObject
+{
+public:
+    explicit MessageBoxUser(QMessageBox::StandardButton click) : click_(click)
+    {
+        previous_ = ui::setPrompter(&qtPrompter_);
+        timer_.callOnTimeout(this, &MessageBoxUser::answerOpenBox);
+        timer_.start(0);
+    }
+    ~MessageBoxUser() override { ui::setPrompter(previous_); }
+
+    QStringList texts;
+    // A box opened while another was still open.
+    bool stacked = false;
+
+private:
+    void answerOpenBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow() || handled_.contains(box))
+            return;
+        for (const QPointer<QMessageBox>& earlier : std::as_const(handled_))
+            if (earlier && earlier->isVisible())
+                stacked = true;
+        handled_ << box;
+        texts << box->text();
+        // What the box's appearing set off has run by the time the user reads it.
+        QCoreApplication::processEvents();
+        if (QApplication::activeModalWidget() != box)
+            return; // another box opened over it: answer that one first
+        box->button(box->button(click_) ? click_ : QMessageBox::Ok)->click();
+    }
+
+    ui::QtPrompter qtPrompter_;
+    ui::Prompter* previous_ = nullptr;
+    QMessageBox::StandardButton click_;
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
+
+int redLabels(const TEditTableForm& editor)
+{
+    const QList<QLabel*>& labels = editor.editLabels();
+    return static_cast<int>(std::count_if(labels.cbegin(), labels.cend(), [](QLabel* label) {
+        return label->palette().color(QPalette::WindowText) == QColor(Qt::red);
+    }));
+}
+
+} // namespace
+
+TEST_F(EditTableFormTest, ARefusedValueKeepsTheFocusInItsBoxWithTheTextSelected)
+{
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    table().first();
+    ui::DbEdit* size = box(QStringLiteral("TWMJ"));
+    ui::DbEdit* rent = box(QStringLiteral("YZJG"));
+    const QString rentBefore = rent->text();
+    size->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(size, QStringLiteral("abc"));
+    prompter.answer(Answer::Ok);
+    QTest::keyClick(size, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return prompter.messages().size() == 1; }));
+
+    EXPECT_EQ(prompter.messages().front(), QStringLiteral("“面积”的值“abc”无效，应为数值"));
+    EXPECT_FALSE(prompter.prompts().front().caption.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), size);
+    EXPECT_EQ(size->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(redLabels(editor), 1);
+    EXPECT_EQ(editor.editLabels()[editor.editBoxes().indexOf(size)]->palette().color(QPalette::WindowText),
+              QColor(Qt::red));
+    // The next keys land in the refused box, not in the one after it.
+    QTest::keyClicks(size, QStringLiteral("12"));
+    EXPECT_EQ(size->text(), QStringLiteral("12"));
+    EXPECT_EQ(rent->text(), rentBefore);
+    QTest::keyClick(size, Qt::Key_Return);
+    EXPECT_EQ(fieldText(QStringLiteral("TWMJ")), QStringLiteral("12"));
+    EXPECT_EQ(QApplication::focusWidget(), rent);
+}
+
+TEST_F(EditTableFormTest, EscWithATooLongNumberAsksAloneAndTheErrorComesOnlyWhenTheNumberIsUsed)
+{
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ui::DbEdit* number = box(QStringLiteral("TWBH"));
+    number->setFocus(Qt::TabFocusReason);
+    const QString tooLong(21, QLatin1Char('7'));
+    QTest::keyClicks(number, tooLong);
+    const QString question = QStringLiteral("你确信要取消对当前数据库记录的修改吗？");
+    {
+        MessageBoxUser user(QMessageBox::Cancel);
+        QTest::keyClick(number, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(user.texts.isEmpty());
+        EXPECT_EQ(user.texts.front(), question);
+        EXPECT_FALSE(user.stacked);
+    }
+    // Kept editing: the number is still there, to be mended.
+    EXPECT_EQ(number->text(), tooLong);
+    EXPECT_EQ(table().state(), db::DataSet::State::Edit);
+
+    // Saving says why not and puts the clerk back into the number, selected.
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.editBoxes().back()->setFocus();
+    prompter.clear();
+    prompter.answer(Answer::Ok);
+    QTest::keyClick(editor.editBoxes().back(), Qt::Key_F2);
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("“摊位编号”的内容太长，最多 20 个字符")});
+    EXPECT_EQ(QApplication::focusWidget(), number);
+    EXPECT_EQ(number->selectedText(), tooLong);
+    {
+        MessageBoxUser user(QMessageBox::Ok);
+        QTest::keyClick(number, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(user.texts, QStringList{question});
+    }
+    EXPECT_EQ(table().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(number->text(), QStringLiteral("1"));
+}
+
+TEST_F(EditTableFormTest, PickListsShowCatalogueCaptionsAndAfterInsStandOnTheNewRecordsValue)
+{
+    setItem(QStringLiteral("NM_001"), QStringLiteral("SSGQ"),
+            QStringLiteral("取值参数 = 'SELECT GQMC, XH, XH * 10 AS 十倍 FROM NM_007 ORDER BY XH', "
+                           "赋值参数 = 'SSGQ, NULL, NULL'"));
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    table().locate(QStringLiteral("TWBH"), {QStringLiteral("B7")});
+    editor.DBGrid1->setFocus();
+    QTest::keyClick(editor.DBGrid1, Qt::Key_Insert);
+    ASSERT_EQ(table().state(), db::DataSet::State::Insert);
+    ASSERT_TRUE(editor.pickListOpen());
+    EXPECT_EQ(QApplication::focusWidget(), editor.BmDBGrid);
+    EXPECT_EQ(editor.BMADOQuery.recNo(), 1) << "an empty box: the first row, not 二区 of the record before";
+    const QAbstractItemModel& list = *editor.BmDBGrid->model();
+    EXPECT_EQ(list.headerData(0, Qt::Horizontal).toString(), QStringLiteral("管区名称"));
+    EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), QStringLiteral("序号"));
+    EXPECT_EQ(list.headerData(2, Qt::Horizontal).toString(), QStringLiteral("十倍"));
+    EXPECT_GE(editor.BmDBGrid->columnWidth(0),
+              editor.BmDBGrid->fontMetrics().horizontalAdvance(QStringLiteral("管区名称")));
+    // A click on 三区 and Enter choose it.
+    QTest::mouseClick(editor.BmDBGrid->viewport(), Qt::LeftButton, {},
+                      editor.BmDBGrid->visualRect(list.index(2, 0)).center());
+    QTest::keyClick(editor.BmDBGrid, Qt::Key_Return);
+    EXPECT_EQ(box(QStringLiteral("SSGQ"))->text(), QStringLiteral("三区"));
+    prompter.answer(Answer::Ok);
+    editor.BtnCancelClick();
+
+    // A copy holds the value it copied: the list stands on it.
+    table().locate(QStringLiteral("TWBH"), {QStringLiteral("B7")});
+    editor.DBGrid1->setFocus();
+    QTest::keyClick(editor.DBGrid1, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_TRUE(editor.pickListOpen());
+    EXPECT_EQ(editor.BMADOQuery.recNo(), 2);
+    // The list has the focus; the box shows no sign of it (selection, caret) beside the list.
+    EXPECT_EQ(QApplication::focusWidget(), editor.BmDBGrid);
+    EXPECT_EQ(box(QStringLiteral("SSGQ"))->text(), QStringLiteral("二区"));
+    EXPECT_FALSE(box(QStringLiteral("SSGQ"))->hasSelectedText());
+}
+
+TEST_F(EditTableFormTest, ADuplicateKeyIsNamedByTheTablesCaptionAndTheKeysValues)
+{
+    app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, TWXH) VALUES ('O''Brien区', '12', '012')"));
+    TEditTableForm& editor = open(QStringLiteral("NM_001"));
+    editor.Append();
+    setText(table(), QStringLiteral("SSGQ"), QStringLiteral("O'Brien区"));
+    setText(table(), QStringLiteral("TWBH"), QStringLiteral("12"));
+    try {
+        editor.BtnSaveClick();
+        FAIL() << "saved a duplicate";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("摊位信息中已有 所属管区=O'Brien区、摊位编号=12 的记录"
+                                                  "。\n（UNIQUE constraint failed: NM_001.SSGQ, NM_001.TWBH）"));
+    }
+    EXPECT_EQ(table().state(), db::DataSet::State::Insert);
+    EXPECT_EQ(appText(QStringLiteral("SELECT COUNT(*) FROM NM_001 WHERE TWBH = '12'")), QStringLiteral("1"));
+}

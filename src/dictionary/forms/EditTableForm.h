@@ -130,6 +130,7 @@ private:
     QStringList assignLists_; // by pick-list number - 1
     int activeTag_ = 0;
     int activeEdit_ = -1; // index of the edit box whose pick list is open
+    bool boxTakesFocus_ = false;
     QList<QLabel*> editLabels_;
     QList<ui::DbEdit*> editBoxes_;
     QList<int> editBoxWidths_; // before stretching

@@ -1,5 +1,6 @@
 #include "app/DataModules.h"
 #include "dictionary/BeforeSaveRules.h"
+#include "dictionary/CatalogueCaptions.h"
 #include "dictionary/PickListAssignment.h"
 #include "dictionary/forms/EditTableForm.h"
 #include "platform/ui/FilterForm.h"
@@ -49,20 +50,27 @@ void TEditTableForm::EditBoxEnter(ui::DbEdit* box)
     const auto position = editBoxes_.indexOf(box);
     if (position >= 0)
         colourLabel(editLabels_[position], Qt::red);
+    // Selected before the focus may go on to the pick list: selecting later would show the
+    // box's caret again beside the list's focus.
+    box->selectAll();
     const int tag = pickListTag(box);
     if (tag > 0) {
         BMADOQuery.close();
         BMADOQuery.setConnection(&DataModules().UserADOConnection);
         BMADOQuery.setSql(lookupSql_[tag - 1]);
         BMADOQuery.open();
+        ApplyOriginCaptions(BMADOQuery);
+        BmDBGrid->fitColumns();
         activeEdit_ = static_cast<int>(position);
         activeTag_ = tag;
+        // The list stands on the box's value; on its first row for an empty box or a value it
+        // does not hold.
         const QString current = box->text();
-        if (!current.isEmpty() && BMADOQuery.fieldCount() > 0)
-            BMADOQuery.locate(BMADOQuery.field(0)->name(), {current});
+        if (current.isEmpty() || BMADOQuery.fieldCount() == 0 ||
+            !BMADOQuery.locate(BMADOQuery.field(0)->name(), {current}))
+            BMADOQuery.first();
         BmDBGrid->setFocus();
     }
-    box->selectAll();
 }
 
 void TEditTableForm::PickListChoose()
@@ -127,10 +135,12 @@ void TEditTableForm::focusFirstEditBox()
         editBoxes_.front()->setFocus();
 }
 
+// The new record first, then the first box: entering it opens its pick list on the new
+// record's value, not on the one before.
 void TEditTableForm::Append()
 {
-    focusFirstEditBox();
     cursor().append();
+    focusFirstEditBox();
 }
 
 void TEditTableForm::CopyAppend()
@@ -139,10 +149,10 @@ void TEditTableForm::CopyAppend()
     QStringList values;
     for (int index = 0; index < record.fieldCount(); ++index)
         values << record.field(index)->asString();
-    focusFirstEditBox();
     record.append();
     for (int index = 0; index < values.size(); ++index)
         record.field(index)->setValue(values[index]);
+    focusFirstEditBox();
 }
 
 void TEditTableForm::Delete()
@@ -280,9 +290,16 @@ bool TEditTableForm::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut && watched == BmDBGrid)
             ClosePickList();
         else if (auto* box = qobject_cast<ui::DbEdit*>(watched);
-                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box)) {
+                 event->type() == QEvent::FocusIn && box && editBoxes_.contains(box) && !boxTakesFocus_) {
+            // The box takes the focus first and only then is entered, which may hand the focus on
+            // to its pick list: the other way round the box would start its caret afterwards and
+            // show it beside the list's focus.
+            boxTakesFocus_ = true;
+            QCoreApplication::sendEvent(box, event);
+            boxTakesFocus_ = false;
             // Focus changes happen inside Qt's own code: a failing pick list is shown afterwards.
             ui::runShowingErrorsLater([this, box] { EditBoxEnter(box); });
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -3,7 +3,10 @@
 #include "platform/db/BracketedName.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FieldValue.h"
+#include "platform/db/RowFailure.h"
 #include "platform/error/AppError.h"
+
+#include <algorithm>
 
 namespace dorvex::db {
 
@@ -29,8 +32,42 @@ void BaseTableWriter::update(qint64 rowid, const QList<ColumnValue>& values)
     params << rowid;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
                             .arg(bracketedName(table_), assignments.join(QLatin1Char(',')));
-    if (connection_.execute(sql, params) == 0)
+    int changed = 0;
+    try {
+        changed = connection_.execute(sql, params);
+    } catch (const EngineError& error) {
+        throw EngineError(withRowFacts(error.failure(), connection_, table_, storedRow(rowid, values)));
+    }
+    if (changed == 0)
         throwRowGone(QStringLiteral("保存修改"));
+}
+
+// The row as the update would have left it: as stored, the changes over it.
+QList<ColumnValue> BaseTableWriter::storedRow(qint64 rowid, const QList<ColumnValue>& changes)
+{
+    QList<ColumnValue> row;
+    // Reading it is a courtesy to the message: the refusal stands without it.
+    try {
+        const auto statement =
+            connection_.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(bracketedName(table_)));
+        statement->bind(1, rowid);
+        if (statement->step()) {
+            for (int column = 0; column < statement->columnCount(); ++column)
+                row.append({statement->columnName(column), statement->value(column)});
+        }
+    } catch (const std::exception&) {
+        row.clear();
+    }
+    for (const ColumnValue& change : changes) {
+        const auto stored = std::find_if(row.begin(), row.end(), [&change](const ColumnValue& value) {
+            return value.column.compare(change.column, Qt::CaseInsensitive) == 0;
+        });
+        if (stored != row.end())
+            stored->value = change.value;
+        else
+            row.append(change);
+    }
+    return row;
 }
 
 qint64 BaseTableWriter::insert(const QList<ColumnValue>& values)
@@ -47,10 +84,14 @@ qint64 BaseTableWriter::insert(const QList<ColumnValue>& values)
         marks << QStringLiteral("?");
         params << bindableValue(value.value);
     }
-    connection_.execute(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(bracketedName(table_), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-        params);
+    try {
+        connection_.execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(bracketedName(table_), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            params);
+    } catch (const EngineError& error) {
+        throw EngineError(withRowFacts(error.failure(), connection_, table_, values));
+    }
     return connection_.lastInsertRowid();
 }
 

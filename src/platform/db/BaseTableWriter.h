@@ -24,7 +24,8 @@ class BaseTableWriter
 public:
     BaseTableWriter(Connection& connection, const QString& table);
 
-    // Throws AppError when the row no longer exists.
+    // Throws AppError when the row no longer exists; an engine's refusal (a duplicate key, an empty
+    // required column, a broken rule) names the row's values.
     void update(qint64 rowid, const QList<ColumnValue>& values);
     // Returns the new row's rowid.
     qint64 insert(const QList<ColumnValue>& values);
@@ -35,6 +36,7 @@ public:
 
 private:
     [[noreturn]] void throwRowGone(const QString& action) const;
+    QList<ColumnValue> storedRow(qint64 rowid, const QList<ColumnValue>& changes);
 
     Connection& connection_;
     QString table_;

@@ -55,9 +55,9 @@ void DataSet::setFieldValue(int index, const QVariant& value)
     Field& field = *fields_[std::size_t(index)];
     checkCanModify();
     if (field.isReadOnly())
-        throw AppError(QStringLiteral("字段“%1”是只读的，不能修改").arg(field.name()));
+        throw AppError(QStringLiteral("“%1”是只读的，不能修改").arg(field.displayLabel()));
     // Converted first, so that a bad value leaves a browsing set browsing.
-    const QVariant normal = normalizeValue(value, field.kind(), field.name(), field.size());
+    const QVariant normal = normalizeValue(value, field.kind(), field.displayLabel(), field.size());
     if (!isEditing())
         edit();
     buffer_->values[std::size_t(index)] = normal;

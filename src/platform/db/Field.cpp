@@ -45,7 +45,8 @@ namespace {
 
 [[noreturn]] void throwNotAs(const Field& field, const QString& kindWord)
 {
-    throw AppError(QStringLiteral("字段“%1”的值“%2”不是%3").arg(field.name(), field.asString(), kindWord));
+    throw AppError(
+        QStringLiteral("“%1”的值“%2”不是%3").arg(field.displayLabel(), field.asString(), kindWord));
 }
 
 template <typename T>

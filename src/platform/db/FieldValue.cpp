@@ -188,9 +188,9 @@ QString kindWord(FieldKind kind)
     case FieldKind::Currency:
         return QStringLiteral("金额");
     case FieldKind::Date:
-        return QStringLiteral("日期");
+        return QStringLiteral("日期，形如 2005.03.01");
     case FieldKind::DateTime:
-        return QStringLiteral("日期时间");
+        return QStringLiteral("日期时间，形如 2005.03.01 14:30:00");
     case FieldKind::Boolean:
         return QStringLiteral("逻辑值（是/否）");
     default:
@@ -238,14 +238,14 @@ std::optional<QVariant> convertValue(const QVariant& input, FieldKind kind)
     return std::nullopt;
 }
 
-QVariant normalizeValue(const QVariant& input, FieldKind kind, const QString& fieldName, int size)
+QVariant normalizeValue(const QVariant& input, FieldKind kind, const QString& fieldCaption, int size)
 {
     const auto value = convertValue(input, kind);
     if (!value)
-        throw AppError(QStringLiteral("字段“%1”的值“%2”无效，应为%3")
-                           .arg(fieldName, valueText(toNatural(input).value()), kindWord(kind)));
+        throw AppError(QStringLiteral("“%1”的值“%2”无效，应为%3")
+                           .arg(fieldCaption, valueText(toNatural(input).value()), kindWord(kind)));
     if (size > 0 && (kind == FieldKind::String) && value->toString().size() > size)
-        throw AppError(QStringLiteral("字段“%1”的内容太长，最多 %2 个字符").arg(fieldName).arg(size));
+        throw AppError(QStringLiteral("“%1”的内容太长，最多 %2 个字符").arg(fieldCaption).arg(size));
     return *value;
 }
 

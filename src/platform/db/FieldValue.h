@@ -15,8 +15,8 @@ namespace dorvex::db {
 // input as a normal value of kind; nothing when it does not convert. An empty text
 // is NULL for every kind but String and Memo.
 std::optional<QVariant> convertValue(const QVariant& input, FieldKind kind);
-// The same, throwing AppError naming the field (and its size limit for text).
-QVariant normalizeValue(const QVariant& input, FieldKind kind, const QString& fieldName, int size);
+// The same, throwing AppError naming the field by its caption (and its size limit for text).
+QVariant normalizeValue(const QVariant& input, FieldKind kind, const QString& fieldCaption, int size);
 // A stored cell as a field of kind sees it; a value that does not fit the kind comes
 // back as the engine holds it rather than being lost.
 QVariant cellToVariant(const Cell& cell, FieldKind kind);

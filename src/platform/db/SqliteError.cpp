@@ -2,9 +2,41 @@
 
 #include "platform/error/AppError.h"
 
+#include <QRegularExpression>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dorvex::db {
+
+namespace {
+
+// "[NM_001]", "\"NM_001\"", "main.NM_001" -> "NM_001"
+QString bareName(QString name)
+{
+    name = name.trimmed();
+    if (name.size() >= 2 && QStringLiteral("[\"`'").contains(name.front()))
+        name = name.mid(1, name.size() - 2);
+    if (name.startsWith(QStringLiteral("main."), Qt::CaseInsensitive))
+        name = name.mid(5);
+    return name;
+}
+
+// "T.A, T.B" -> table T, columns A and B.
+void readColumns(const QString& list, EngineFailure& failure)
+{
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString qualified = part.trimmed();
+        const auto dot = qualified.indexOf(QLatin1Char('.'));
+        if (dot < 0) {
+            failure.columns << qualified;
+            continue;
+        }
+        failure.table = qualified.left(dot);
+        failure.columns << qualified.mid(dot + 1);
+    }
+}
+
+} // namespace
 
 QString engineMessage(sqlite3* handle)
 {
@@ -13,9 +45,57 @@ QString engineMessage(sqlite3* handle)
     return QString::fromUtf8(sqlite3_errmsg(handle));
 }
 
+EngineFailure engineFailure(const QString& engineText)
+{
+    using Kind = EngineFailure::Kind;
+    EngineFailure failure;
+    failure.engineText = engineText;
+    const auto after = [&engineText](const QString& prefix) -> std::optional<QString> {
+        if (!engineText.startsWith(prefix))
+            return std::nullopt;
+        return engineText.mid(prefix.size()).trimmed();
+    };
+    static const QRegularExpression tableExists(QStringLiteral("^table (.+) already exists$"));
+    static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
+    if (const auto rest = after(QStringLiteral("UNIQUE constraint failed:"))) {
+        failure.kind = Kind::DuplicateKey;
+        if (rest->startsWith(QStringLiteral("index ")))
+            failure.detail = bareName(rest->mid(6));
+        else
+            readColumns(*rest, failure);
+    } else if (const auto rest = after(QStringLiteral("PRIMARY KEY must be unique"))) {
+        failure.kind = Kind::DuplicateKey;
+    } else if (const auto rest = after(QStringLiteral("NOT NULL constraint failed:"))) {
+        failure.kind = Kind::MissingValue;
+        readColumns(*rest, failure);
+    } else if (const auto rest = after(QStringLiteral("CHECK constraint failed:"))) {
+        // The rule's name, or the table's for a rule without one.
+        failure.kind = Kind::RuleBroken;
+        failure.detail = *rest;
+    } else if (const auto rest = after(QStringLiteral("no such table:"))) {
+        failure.kind = Kind::NoSuchTable;
+        failure.table = bareName(*rest);
+    } else if (const auto match = tableExists.match(engineText); match.hasMatch()) {
+        failure.kind = Kind::TableExists;
+        failure.table = bareName(match.captured(1));
+    } else if (const auto rest = after(QStringLiteral("no such column:"))) {
+        failure.kind = Kind::NoSuchColumn;
+        failure.detail = *rest;
+    } else if (const auto match = near.match(engineText); match.hasMatch()) {
+        failure.kind = Kind::Syntax;
+        failure.detail = match.captured(1);
+    } else if (const auto rest = after(QStringLiteral("unrecognized token:"))) {
+        failure.kind = Kind::Syntax;
+        failure.detail = bareName(*rest);
+    } else if (engineText == QStringLiteral("incomplete input")) {
+        failure.kind = Kind::Syntax;
+    }
+    return failure;
+}
+
 void throwEngineError(sqlite3* handle)
 {
-    throw AppError(engineMessage(handle));
+    throw EngineError(engineFailure(engineMessage(handle)));
 }
 
 void executeOnHandle(sqlite3* handle, const char* sql)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error/EngineFailure.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -9,7 +11,11 @@ namespace dorvex::db {
 // The engine's own text for the last failure on the handle.
 QString engineMessage(sqlite3* handle);
 
-// Throws AppError carrying the engine's own text.
+// The facts in one of the engine's sentences ("UNIQUE constraint failed: T.A, T.B", "near "X":
+// syntax error", ...); a sentence it does not know is Other, its text kept.
+EngineFailure engineFailure(const QString& engineText);
+
+// Throws EngineError from the handle's last failure.
 [[noreturn]] void throwEngineError(sqlite3* handle);
 
 // Runs statements that return nothing the caller needs; throws with the engine's text.

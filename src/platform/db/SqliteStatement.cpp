@@ -168,7 +168,7 @@ bool SqliteStatement::step()
     const QString message = engineMessage(connection_);
     // Leave the statement ready to run again after the caller has seen the error.
     sqlite3_reset(statement_.get());
-    throw AppError(message);
+    throw EngineError(engineFailure(message));
 }
 
 void SqliteStatement::reset()

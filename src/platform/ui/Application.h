@@ -6,7 +6,7 @@ namespace dorvex::ui {
 
 // The application object of the programs. Its event dispatch hands an error thrown by a handler
 // to the general error display (ErrorDisplay.h), and the window keeps its state.
-// Creating it applies the font substitutions.
+// Creating it applies the font substitutions and loads Qt's own Chinese translations.
 class Application : public QApplication
 {
     Q_OBJECT

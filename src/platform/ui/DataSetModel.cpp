@@ -66,10 +66,13 @@ void DataSetModel::refresh(bool valuesChanged)
     const QList<db::Field*> columns = visibleFields();
     const int rows = set ? displayRowCount(*set) : 0;
     if (columns != columns_ || rows != rows_) {
+        const bool newShape = columns != columns_ || rows_ == 0;
         beginResetModel();
         columns_ = columns;
         rows_ = rows;
         endResetModel();
+        if (newShape)
+            emit contentShapeChanged();
     } else if (rows_ > 0 && !columns_.isEmpty()) {
         if (valuesChanged)
             emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
@@ -131,8 +134,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (!field || index.row() >= rows_)
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
-        return field->displayTextOf(valueAt(index.row(), *field));
+    case Qt::DisplayRole: {
+        const QVariant value = valueAt(index.row(), *field);
+        // Clerks read yes and no, not the engine's True and False.
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+        return field->displayTextOf(value);
+    }
     case Qt::EditRole:
         return db::valueText(valueAt(index.row(), *field));
     case Qt::TextAlignmentRole:

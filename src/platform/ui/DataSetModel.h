@@ -42,6 +42,8 @@ public:
 signals:
     // The current record moved to another row (or the rows were read anew).
     void currentRowChanged(int row);
+    // Other columns, or rows where there were none: what the columns hold is new.
+    void contentShapeChanged();
 
 private:
     void refresh(bool valuesChanged);

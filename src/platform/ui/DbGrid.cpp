@@ -5,13 +5,18 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/DisplayRows.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
 namespace dorvex::ui {
 
 namespace {
+
+constexpr int IndicatorMargin = 8;
 
 // Typing into a cell puts the data set into Edit; the delegate remembers the editor it
 // opens, so that the grid can hand its text over before a post.
@@ -58,7 +63,21 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setRowIndicator(false);
     setReadOnly(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The indicator's marks differ in width; the cells must not shift as the state changes.
+    int indicatorWidth = 0;
+    for (const QString& mark : {QStringLiteral("▶"), QStringLiteral("I"), QStringLiteral("*")})
+        indicatorWidth = std::max(indicatorWidth, verticalHeader()->fontMetrics().horizontalAdvance(mark));
+    verticalHeader()->setFixedWidth(indicatorWidth + 2 * IndicatorMargin);
     connect(model_, &DataSetModel::currentRowChanged, this, &DbGrid::followCurrentRecord);
+    connect(model_, &DataSetModel::contentShapeChanged, this, &DbGrid::fitColumns);
+}
+
+void DbGrid::fitColumns()
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (shown)
+        horizontalHeader()->setMaximumSectionSize(std::max(shown->availableGeometry().width() / 2, 40));
+    resizeColumnsToContents();
 }
 
 void DbGrid::setDataSource(db::DataSource* source)
@@ -126,6 +145,12 @@ void DbGrid::followCurrentRecord(int row)
                            : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     selectionModel()->setCurrentIndex(model_->index(row, column), flags);
     following_ = false;
+    // After a new row the view lays its rows out only later: scroll once it has, so that the
+    // whole row shows.
+    QTimer::singleShot(0, this, [this] {
+        if (currentIndex().isValid())
+            scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+    });
 }
 
 // The user picked another row: the data set moves there (posting a pending edit first).

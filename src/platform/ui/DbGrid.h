@@ -12,8 +12,8 @@ namespace dorvex::ui {
 class DataSetModel;
 
 // A grid over the data set of a data source: the fields' captions, visible fields only,
-// numbers right-aligned, display formats applied. The grid's current row follows the data
-// set's current record and moves it when the user picks another row. Read-only unless
+// numbers right-aligned, display formats applied, columns as wide as what they hold. The grid's current row
+// follows the data set's current record and moves it when the user picks another row. Read-only unless
 // editing is switched on; a value typed into a cell reaches the field when the cell is
 // left and before a post.
 class DbGrid : public QTableView
@@ -34,6 +34,9 @@ public:
     void setMultiSelect(bool on);
     // The selected rows, as data set rows (0-based, for DataSet::valueAt and setRecNo), in order.
     QList<int> selectedRows() const;
+    // Each column as wide as its caption and values, none wider than half the screen. Done by
+    // itself when the grid gets new columns or its first rows; again after captions change.
+    void fitColumns();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

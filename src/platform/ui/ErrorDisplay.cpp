@@ -3,7 +3,8 @@
 #include "platform/error/AppError.h"
 #include "platform/ui/Prompter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace dorvex::ui {
@@ -45,9 +46,30 @@ bool runShowingErrorsLater(const std::function<void()>& action)
     }
 }
 
-void showErrorLater(std::exception_ptr error)
+namespace {
+
+// One message at a time: an error that comes due while a message box is open waits for its
+// answer rather than covering the question.
+void showWhenNoMessageIsOpen(const std::exception_ptr& error, const std::function<void()>& first)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [error] { showError(error); });
+    if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QObject::connect(open, &QObject::destroyed, QCoreApplication::instance(), [error, first] {
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [error, first] { showWhenNoMessageIsOpen(error, first); });
+        });
+        return;
+    }
+    if (first)
+        first();
+    showError(error);
+}
+
+} // namespace
+
+void showErrorLater(std::exception_ptr error, std::function<void()> first)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [error, first = std::move(first)] { showWhenNoMessageIsOpen(error, first); });
 }
 
 } // namespace dorvex::ui

@@ -21,6 +21,8 @@ QString errorText(const std::exception& error);
 // exception must not pass through Qt: runs the action, and an error it throws is shown as soon as
 // the event loop runs again. True when the action ended without an error.
 bool runShowingErrorsLater(const std::function<void()>& action);
-void showErrorLater(std::exception_ptr error);
+// Shows the error once the event loop runs again and no message box is open (one message at a
+// time); `first` runs just before it is shown (to put the focus where the error is).
+void showErrorLater(std::exception_ptr error, std::function<void()> first = {});
 
 } // namespace dorvex::ui

@@ -2,8 +2,13 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/ui/ErrorDisplay.h"
 
-#include <QEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace dorvex::ui {
@@ -128,6 +133,17 @@ void FieldDataLink::edit()
 
 void FieldDataLink::updateRecord()
 {
+    try {
+        handOver();
+    } catch (...) {
+        if (!control_->hasFocus())
+            takeFocusBack();
+        throw;
+    }
+}
+
+void FieldDataLink::handOver()
+{
     if (!modified_ || !showsCurrentRecord())
         return;
     db::Field* target = field();
@@ -139,6 +155,40 @@ void FieldDataLink::updateRecord()
     } catch (...) {
         modified_ = true;
         throw;
+    }
+}
+
+// The user corrects a refused value where it was typed, its text selected to type over.
+void FieldDataLink::takeFocusBack()
+{
+    if (!control_->isVisible() || !control_->isEnabled())
+        return;
+    control_->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(control_))
+        line->selectAll();
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control_))
+        text->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(control_))
+        text->selectAll();
+    else if (auto* list = qobject_cast<QComboBox*>(control_); list && list->lineEdit())
+        list->lineEdit()->selectAll();
+}
+
+// Leaving the control hands its text over. A refusal must not be shown while the focus is on its
+// way elsewhere (the box would show on top of the move and the keys then land in the next
+// control): the focus comes back first, then the error shows. Another window coming to the front
+// (a question, a menu) is no leaving: the text stays in the control, still to be handed over.
+void FieldDataLink::focusLeft(Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    try {
+        handOver();
+    } catch (...) {
+        showErrorLater(std::current_exception(), [control = QPointer<QWidget>(control_), this] {
+            if (control)
+                takeFocusBack();
+        });
     }
 }
 
@@ -158,7 +208,7 @@ bool FieldDataLink::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == control_) {
         if (event->type() == QEvent::FocusOut)
-            updateRecord();
+            focusLeft(static_cast<QFocusEvent*>(event)->reason());
         else if (event->type() == QEvent::FocusIn && !showsCurrentRecord() && row_ >= 0 && dataSet())
             dataSet()->setRecNo(row_ + 1);
     }

@@ -57,8 +57,8 @@ public:
     // the error propagates.
     void edit();
     bool isModified() const { return modified_; }
-    // Hands what the user typed to the field. A value the field refuses throws AppError and
-    // the control keeps the text, still modified.
+    // Hands what the user typed to the field. A value the field refuses throws AppError; the
+    // control keeps the text, still modified, and takes the focus back with the text selected.
     void updateRecord();
     // Shows the field again, dropping what the user typed.
     void reload();
@@ -71,6 +71,9 @@ private:
 
     void connectSource();
     void refreshReadOnly();
+    void handOver();
+    void takeFocusBack();
+    void focusLeft(Qt::FocusReason reason);
 
     QWidget* control_;
     Control access_;

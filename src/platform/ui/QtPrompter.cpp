@@ -99,7 +99,9 @@ std::optional<QString> firstChosen(QFileDialog& dialog)
 
 Answer QtPrompter::message(MessageKind kind, const QString& text, const QString& caption, Buttons buttons)
 {
-    QMessageBox box(iconOf(kind), caption, text, QMessageBox::NoButton, activeWindow());
+    // A box without a caption shows an empty title bar: the default caption stands in.
+    QMessageBox box(iconOf(kind), caption.isEmpty() ? DefaultCaption : caption, text, QMessageBox::NoButton,
+                    activeWindow());
     return runMessageBox(box, choicesOf(buttons));
 }
 

@@ -184,7 +184,7 @@ TEST_F(DataSetTest, ScrollingPostsAnAssignedRecordAndDropsAnUntouchedNewOne)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Stall").toInt(), 5);
 }
 
-TEST_F(DataSetTest, ValuesConvertToTheFieldKindOrFailNamingTheField)
+TEST_F(DataSetTest, ValuesConvertToTheFieldKindOrFailNamingTheFieldByItsCaption)
 {
     struct Case
     {
@@ -213,16 +213,28 @@ TEST_F(DataSetTest, ValuesConvertToTheFieldKindOrFailNamingTheField)
     EXPECT_EQ(stalls.fieldByName("QSRQ")->asString(), "2005.03.09");
     EXPECT_EQ(stalls.fieldByName("ZJ")->asString(), "0.1");
 
-    for (const auto& [field, input] : QList<std::pair<const char*, const char*>>{{"XH", "十二"},
-                                                                                 {"QSRQ", "2005.02.30"},
-                                                                                 {"MJ", "abc"},
-                                                                                 {"SFZY", "maybe"},
-                                                                                 {"TWBH", "ABCDEFGHIJK"}}) {
+    // A refusal names the field as the user knows it: its caption, else its name.
+    stalls.fieldByName("MJ")->setDisplayLabel("面积");
+    stalls.fieldByName("QSRQ")->setDisplayLabel("起始日期");
+    stalls.fieldByName("TWBH")->setDisplayLabel("摊位编号");
+    const struct
+    {
+        const char* field;
+        const char* input;
+        QString refusal;
+    } refused[] = {
+        {"XH", "十二", "“XH”的值“十二”无效，应为整数"},
+        {"QSRQ", "2005.02.30", "“起始日期”的值“2005.02.30”无效，应为日期，形如 2005.03.01"},
+        {"MJ", "abc", "“面积”的值“abc”无效，应为数值"},
+        {"SFZY", "maybe", "“SFZY”的值“maybe”无效，应为逻辑值（是/否）"},
+        {"TWBH", "ABCDEFGHIJK", "“摊位编号”的内容太长，最多 10 个字符"},
+    };
+    for (const auto& c : refused) {
         try {
-            stalls.fieldByName(field)->setValue(input);
-            FAIL() << field << " accepted " << input;
+            stalls.fieldByName(c.field)->setValue(c.input);
+            FAIL() << c.field << " accepted " << c.input;
         } catch (const AppError& error) {
-            EXPECT_TRUE(error.message().contains(field)) << error.message().toStdString();
+            EXPECT_EQ(error.message(), c.refusal);
         }
         EXPECT_EQ(stalls.state(), DataSet::State::Browse);
     }

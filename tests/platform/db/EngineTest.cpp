@@ -283,7 +283,7 @@ TEST_F(EngineTest, OneStatementAtATimeSoNothingIsSilentlyDropped)
         connection.execute("SELECT * FROM NoSuchTable");
         FAIL();
     } catch (const AppError& error) {
-        EXPECT_EQ(error.message(), "no such table: NoSuchTable");
+        EXPECT_EQ(error.message(), "数据库中没有数据表“NoSuchTable”。\n（no such table: NoSuchTable）");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 using namespace dorvex;
@@ -63,6 +64,49 @@ TEST(DbGrid, ShowsCaptionsOfVisibleFieldsWithFormatsAndNumbersRight)
     };
     EXPECT_EQ(alignment(2), Qt::AlignRight);
     EXPECT_EQ(alignment(1), Qt::AlignLeft);
+    // Yes and no in words a clerk reads.
+    EXPECT_EQ(g.cell(0, 4), QStringLiteral("是"));
+    EXPECT_EQ(g.cell(1, 4), QStringLiteral("否"));
+}
+
+TEST(DbGrid, ColumnsFitWhatTheyHoldWithinTheScreen)
+{
+    StallGrid g;
+    const QString longName = QString(300, QChar(u'商'));
+    g.connection.execute(QStringLiteral("UPDATE Stall SET YZXM = ? WHERE TWBH = 'C1'"), {longName});
+    g.stalls.close();
+    g.stalls.setTableName(QStringLiteral("Stall"));
+    g.stalls.open();
+    const QFontMetrics metrics = g.grid.fontMetrics();
+    // The caption is wider than the values "A1", ... and the column shows it whole.
+    EXPECT_GE(g.grid.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("TWBH")));
+    const int screenWidth = g.grid.screen()->availableGeometry().width();
+    EXPECT_LE(g.grid.columnWidth(1), screenWidth / 2);
+    EXPECT_GT(g.grid.columnWidth(1), g.grid.columnWidth(0));
+}
+
+TEST(DbGrid, TheRowIndicatorKeepsItsWidthAndANewRowIsScrolledFullyIntoView)
+{
+    StallGrid g;
+    g.grid.setRowIndicator(true);
+    g.grid.resize(400, 120);
+    for (int k = 0; k < 20; ++k)
+        g.connection.execute(QStringLiteral("INSERT INTO Stall (TWBH) VALUES (?)"),
+                             {QStringLiteral("D%1").arg(k)});
+    g.stalls.close();
+    g.stalls.open();
+    const int browsing = g.grid.verticalHeader()->width();
+    g.stalls.edit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.grid.verticalHeader()->width(), browsing);
+    g.stalls.cancel();
+
+    g.stalls.append();
+    EXPECT_EQ(g.grid.verticalHeader()->width(), browsing);
+    ASSERT_TRUE(QTest::qWaitFor([&g] {
+        const QRect row = g.grid.visualRect(g.grid.currentIndex());
+        return g.grid.currentIndex().row() == 25 && g.grid.viewport()->rect().contains(row);
+    }));
 }
 
 TEST(DbGrid, TheCurrentRowFollowsTheCursorAndClickingARowMovesIt)

@@ -83,3 +83,15 @@ TEST(QtPrompter, EscapeGivesCancelOrNo)
             c.answer);
     }
 }
+
+TEST(QtPrompter, ABoxWithoutCaptionTakesTheDefaultOne)
+{
+    QtPrompter prompter;
+    QString caption;
+    whenBoxOpens([&caption](QMessageBox& box) {
+        caption = box.windowTitle();
+        box.accept();
+    });
+    prompter.message(MessageKind::Error, QStringLiteral("出错了"), QString(), Buttons::Ok);
+    EXPECT_EQ(caption, DefaultCaption);
+}
