@@ -374,6 +374,7 @@ TEST_F(DesktopTest, ASecondStartFindsTheDesktopWhichComesToTheFrontWithoutWaitin
     desktop.show();
     desktop.QuickLaunchButtons[1]->click(); // 使系统最小化
     EXPECT_EQ(desktop.QuickLaunchButtons[1]->toolTip(), QStringLiteral("使系统最小化"));
+    EXPECT_EQ(desktop.QuickLaunchButtons.last()->toolTip(), QStringLiteral("退出"));
     ASSERT_TRUE(desktop.isMinimized());
 
     // The second program finds the name held and leaves it, also when it goes.
