@@ -43,7 +43,7 @@ QStringList missingDatabases(const QString& folder)
 QString missingDatabasesMessage(const QString& folder, const QStringList& missing)
 {
     return QStringLiteral("数据文件夹“%1”中没有数据库文件%2。")
-        .arg(QDir::toNativeSeparators(folder), missing.join(QStringLiteral("、")));
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), missing.join(QStringLiteral("、")));
 }
 
 } // namespace dorvex

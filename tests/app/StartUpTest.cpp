@@ -109,7 +109,7 @@ TEST(StartUp, AMissingOrUnreadableSystemDatabaseIsNamedAndAnotherFolderMayBeChos
         const test::Prompt question = prompter.prompts(test::PromptKind::Message).front();
         if (c.content.isEmpty()) {
             EXPECT_TRUE(question.text.startsWith(QStringLiteral("数据文件夹“%1”中没有数据库文件Sysinfo.mdb。")
-                                                     .arg(QDir::toNativeSeparators(program.path()))))
+                                                     .arg(QDir::cleanPath(program.path()))))
                 << question.text.toStdString();
         }
         EXPECT_TRUE(question.text.contains(QStringLiteral("请指定数据库所在的文件夹")))
@@ -137,7 +137,25 @@ TEST(StartUp, AMissingApplicationDatabaseOffersAnotherFolderAndMayBeLeftToTheDes
 
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().front().startsWith(
-        QStringLiteral("数据文件夹“%1”中没有数据库文件Varnolt.MDB。").arg(program.path())));
+        QStringLiteral("数据文件夹“%1”中没有数据库文件Varnolt.MDB。").arg(QDir::cleanPath(program.path()))));
     EXPECT_EQ(prompter.prompts().front().buttons, test::Buttons::YesNo);
     EXPECT_TRUE(modules.SysADOConnection.isOpen());
+}
+
+TEST(StartUp, AFolderDeclinedForItsMissingDatabasesLeadsBackToTheQuestion)
+{
+    ProgramFolderGuard program;
+    QTemporaryDir empty;
+    test::ScriptedPrompter prompter;
+    prompter.answer(test::Answer::Ok).answerFolder(empty.path()).answer(test::Answer::Cancel);
+    prompter.answer(test::Answer::Cancel);
+    TDataModules modules;
+
+    EXPECT_FALSE(OpenDatabasesAtStartUp(modules));
+
+    const QStringList messages = prompter.messages();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("仍然要把它设为数据库的路径吗？")));
+    EXPECT_EQ(messages[2], messages[0]) << "the start folder is looked at again";
+    EXPECT_FALSE(program.exists(QStringLiteral("ShellDesktop.ini")));
 }

@@ -176,7 +176,7 @@ TEST(PathTool, AFolderWithoutTheDatabasesIsStoredOnlyWhenTheUserSaysSoAfterBeing
         EXPECT_EQ(question.text,
                   QStringLiteral("数据文件夹“%1”中没有数据库文件%2。\n仍然要把它设为数据库的路径吗？")
                       .arg(c.folder, c.missing));
-        EXPECT_EQ(question.buttons, Buttons::OkCancel);
+        EXPECT_EQ(question.buttons, Buttons::OkCancelDefaultCancel);
         EXPECT_EQ(program.exists(QStringLiteral("ShellDesktop.ini")), c.answer == Answer::Ok);
     }
 }

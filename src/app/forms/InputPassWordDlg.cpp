@@ -44,7 +44,6 @@ TInputPassWordDlg::TInputPassWordDlg(QWidget* parent) : QDialog(parent)
     AttemptsLabel = new QLabel(this);
     AttemptsLabel->setObjectName(QStringLiteral("AttemptsLabel"));
     AttemptsLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
-    AttemptsLabel->setWordWrap(true);
     AttemptsLabel->hide();
     OkBtn = new QPushButton(QStringLiteral("确定"), this);
     OkBtn->setDefault(true);

@@ -16,10 +16,12 @@ std::optional<QString> ChooseDataFolderSetting()
     if (!dialog.Execute())
         return std::nullopt;
     const QStringList missing = missingDatabases(dialog.folder());
+    // Storing a folder without databases is the unusual answer: Enter keeps the old folder.
     if (!missing.isEmpty() &&
-        !ui::prompter().confirmOkCancel(missingDatabasesMessage(dialog.folder(), missing) +
-                                            QStringLiteral("\n仍然要把它设为数据库的路径吗？"),
-                                        QStringLiteral("提示")))
+        ui::prompter().message(ui::MessageKind::Question,
+                               missingDatabasesMessage(dialog.folder(), missing) +
+                                   QStringLiteral("\n仍然要把它设为数据库的路径吗？"),
+                               QStringLiteral("提示"), ui::Buttons::OkCancelDefaultCancel) != ui::Answer::Ok)
         return std::nullopt;
     config::setDataFolderSetting(dialog.folder());
     return dialog.folder();

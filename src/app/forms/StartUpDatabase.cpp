@@ -19,11 +19,10 @@ namespace {
 const QString Notice = QStringLiteral("提示");
 
 // Without the system database there is no login: another folder, or the end.
-bool chooseAnotherFolder(const QString& why)
+bool offerAnotherFolder(const QString& why)
 {
     return ui::prompter().confirmOkCancel(
-               why + QStringLiteral("\n\n请指定数据库所在的文件夹，或者按“取消”退出程序。"), Notice) &&
-           ChooseDataFolderSetting();
+        why + QStringLiteral("\n\n请指定数据库所在的文件夹，或者按“取消”退出程序。"), Notice);
 }
 
 } // namespace
@@ -39,8 +38,10 @@ bool OpenDatabasesAtStartUp(TDataModules& modules)
             // Another folder cannot help an engine that is not there.
             if (!EncryptingEngineInstalled())
                 throw;
-            if (!chooseAnotherFolder(ui::errorText(error)))
+            if (!offerAnotherFolder(ui::errorText(error)))
                 return false;
+            // A choice cancelled or declined leads back here: the folder is looked at again.
+            ChooseDataFolderSetting();
             continue;
         }
         // The market data is opened with the desktop, which still opens without it; the clerk

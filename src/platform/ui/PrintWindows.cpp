@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace dorvex::ui {
 
@@ -32,6 +33,9 @@ void previewPrintJob(const print::PrintJob& job)
 {
     QPrintPreviewDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(job.title());
+    // Large enough to read a page at a glance.
+    if (const QScreen* screen = dialog.screen())
+        dialog.resize(screen->availableGeometry().size() * 4 / 5);
     dialog.printer()->setDocName(job.title());
     dialog.printer()->setPageLayout(job.pageLayout());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
