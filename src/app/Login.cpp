@@ -42,4 +42,12 @@ QString wrongPasswordCaption(int wrongAttempts)
            QStringLiteral("次登录机会！");
 }
 
+QString loginRefusedMessage(const QString& currentUserName)
+{
+    const QString refused = QStringLiteral("密码已经连续%1次输入错误，").arg(LoginAttempts);
+    if (currentUserName.isEmpty())
+        return refused + QStringLiteral("程序将退出！");
+    return refused + QStringLiteral("仍由用户“%1”继续使用。").arg(currentUserName);
+}
+
 } // namespace dorvex

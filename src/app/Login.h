@@ -16,7 +16,11 @@ inline constexpr int LoginAttempts = 3;
 QString typedPassword(const QString& text);
 QString storedPassword(const QString& text);
 
-// The caption after a wrong attempt: how many attempts are left.
+// The caption after a wrong attempt: how many attempts are left. The dialog shows it too.
 QString wrongPasswordCaption(int wrongAttempts);
+
+// Said after the last wrong attempt, before the dialog closes. With nobody logged in yet
+// (the start-up) the program ends; otherwise the user logged in stays.
+QString loginRefusedMessage(const QString& currentUserName);
 
 } // namespace dorvex

@@ -5,12 +5,16 @@
 #include "app/DatabaseFiles.h"
 #include "app/Folders.h"
 #include "app/SysParam.h"
+#include "platform/error/AppError.h"
 
 namespace dorvex {
 
 void OpenSystemDatabase(TDataModules& modules)
 {
     SysParam.DataPath = readDataPath();
+    // The engine would only say "unable to open database file" in English.
+    if (missingDatabases(SysParam.DataPath).contains(SystemDatabaseFile))
+        throw AppError(missingDatabasesMessage(SysParam.DataPath, {SystemDatabaseFile}));
     OpenJetDatabase(modules.SysADOConnection, SysParam.DataPath + SystemDatabaseFile, SystemDatabasePassword);
 }
 

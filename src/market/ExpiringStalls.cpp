@@ -4,6 +4,7 @@
 #include "dictionary/Catalogue.h"
 #include "market/MarketNames.h"
 #include "platform/db/Field.h"
+#include "platform/print/PlainTextJob.h"
 #include "platform/text/ShortDate.h"
 
 namespace dorvex {
@@ -29,6 +30,13 @@ QString expiringEntry(const QString& area, const QString& stall, const QDate& en
 {
     return QStringLiteral("所属管区：") + area + QStringLiteral(" 摊位编号：") + stall +
            QStringLiteral(" 到期时间：") + text::shortDate(end) + QStringLiteral("\r\n");
+}
+
+print::PrintJob expiringListPrintJob(const ExpiringStallsList& list, const QDate& printedOn)
+{
+    return print::plainTextPrintJob(
+        ExpiringListPrintTitle, list.text,
+        {list.summary, QStringLiteral("打印日期：") + text::shortDate(printedOn)});
 }
 
 std::optional<ExpiringStallsList> FindExpiringStalls(const QDate& today)

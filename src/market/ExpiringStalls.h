@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/print/PrintJob.h"
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -33,6 +34,13 @@ struct ExpiringStallsList
 // over UserADOConnection. When nothing is due, the query and UserADOConnection are closed and
 // nothing comes back; otherwise the query stays open on the listed rows.
 std::optional<ExpiringStallsList> FindExpiringStalls(const QDate& today = QDate::currentDate());
+
+// Title of the print job of the list.
+inline const QString ExpiringListPrintTitle = QStringLiteral("到期用户列表");
+
+// The printout of the list: the title, the summary line and the day it was printed, then the
+// entries as the window shows them.
+print::PrintJob expiringListPrintJob(const ExpiringStallsList& list, const QDate& printedOn);
 
 // The notice shown when nothing is due and the user asked.
 inline const QString NothingExpiringMessage = QStringLiteral("没有已经到期的或者一周后到期的用户！");

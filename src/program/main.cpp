@@ -1,11 +1,10 @@
 // Dorvex, the desktop program: start-up, login, then the desktop until it closes.
-#include "app/DataFolderSetup.h"
 #include "app/DataModules.h"
 #include "app/Folders.h"
 #include "app/RestoreChannel.h"
-#include "app/StartUp.h"
 #include "app/forms/FormSys.h"
 #include "app/forms/InputPassWordDlg.h"
+#include "app/forms/StartUpDatabase.h"
 #include "program/ProgramAssembly.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -28,9 +27,8 @@ int main(int argc, char** argv)
         }
         dorvex::TDataModules dataModules;
         dorvex::AttachFolders(dataModules);
-        // An init --force that a crash cut short leaves the old databases to be put back first.
-        dorvex::recoverInterruptedReplacement(dorvex::readDataPath());
-        dorvex::OpenSystemDatabase(dataModules);
+        if (!dorvex::OpenDatabasesAtStartUp(dataModules))
+            return 0;
         // A failing write of the remembered user is shown by the login and does not end the run.
         if (!dorvex::RunLogin())
             return 0;

@@ -68,7 +68,8 @@ protected:
     {
         for (const StartMenuLine& line : startMenuLayout())
             if (line.caption == caption)
-                return usable(desktop, caption) && (line.submenu.isEmpty() || reachable(desktop, line.submenu));
+                return usable(desktop, caption) &&
+                       (line.submenu.isEmpty() || reachable(desktop, line.submenu));
         return false;
     }
 };
@@ -138,7 +139,8 @@ TEST_F(DesktopTest, WhatEachLevelCanOpenByCaption)
         QStringList opens; // of dependsOnLevel
     } cases[] = {
         {DeveloperUserName, DeveloperLevel, dependsOnLevel},
-        {QStringLiteral("管理员"), QStringLiteral("管理员级"),
+        {QStringLiteral("管理员"),
+         QStringLiteral("管理员级"),
          {QStringLiteral("管区编码"), QStringLiteral("摊位信息"), QStringLiteral("单摊业主"),
           QStringLiteral("数据配置")}},
         {QStringLiteral("操作员"), QStringLiteral("操作员级"), {QStringLiteral("单摊业主")}},
@@ -289,6 +291,8 @@ TEST_F(DesktopTest, DataConfigurationIsShownByCurrentConfigurationWhileTheDataba
     const QString oldFolder = SysParam.DataPath;
 
     QTemporaryDir chosen;
+    for (const QString& name : {SystemDatabaseFile, ApplicationDatabaseFile})
+        QFile(QDir(chosen.path()).filePath(name)).open(QIODevice::WriteOnly);
     prompter.answerFolder(chosen.path()).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
     desktop.menuItem(QStringLiteral("数据配置"))->trigger();
     desktop.menuItem(QStringLiteral("当前配置"))->trigger();
@@ -393,6 +397,7 @@ TEST_F(DesktopTest, ASecondStartFindsTheDesktopWhichComesToTheFrontWithoutWaitin
     desktop.show();
     desktop.QuickLaunchButtons[1]->click(); // 使系统最小化
     EXPECT_EQ(desktop.QuickLaunchButtons[1]->toolTip(), QStringLiteral("使系统最小化"));
+    EXPECT_EQ(desktop.QuickLaunchButtons.last()->toolTip(), QStringLiteral("退出"));
     ASSERT_TRUE(desktop.isMinimized());
 
     // The second program finds the name held and leaves it, also when it goes.

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
     void answerLogin(int choice, const QStringList& passwords)
     {
         captions.clear();
+        shownInDialog.clear();
         prompter.answerModal([choice, passwords, this](QDialog& dialog) {
             auto& login = static_cast<TInputPassWordDlg&>(dialog);
             if (choice >= 0)
@@ -59,6 +61,7 @@ protected:
                 EXPECT_EQ(login.PASS_Edit->displayText(), QString(password.size(), QLatin1Char('*')));
                 login.OkBtnClick();
                 captions << login.windowTitle();
+                shownInDialog << (login.AttemptsLabel->isVisible() ? login.AttemptsLabel->text() : QString());
                 if (!login.isVisible())
                     break;
             }
@@ -76,6 +79,7 @@ protected:
     TDataModules modules;
     ScriptedPrompter prompter;
     QStringList captions;
+    QStringList shownInDialog; // the attempts line of the dialog, empty while hidden
     int shownChoice = -1;
 };
 
@@ -128,13 +132,30 @@ TEST_F(LoginTest, SuccessSetsTheUserAndRemembersTheChoiceOnly)
     EXPECT_EQ(config::lastLoginChoice(), 0);
 }
 
-TEST_F(LoginTest, ThreeWrongAttemptsCloseTheDialog)
+TEST_F(LoginTest, WrongPasswordsShowTheAttemptsLeftAndTheThirdSaysWhatFollowsBeforeTheDialogCloses)
 {
-    EXPECT_FALSE(
-        login(1, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("abc")}));
+    // At start-up nobody is logged in: the program ends.
+    answerLogin(1, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("abc")});
+    prompter.answer(test::Answer::Ok);
+    EXPECT_FALSE(RunLogin());
     ASSERT_EQ(captions.size(), 3); // the fourth try never comes
     EXPECT_EQ(captions[1], QStringLiteral("提示：输入的密码有错误，你还有1次登录机会！"));
+    EXPECT_EQ(shownInDialog[0], QStringLiteral("提示：输入的密码有错误，你还有2次登录机会！"));
+    EXPECT_EQ(shownInDialog[1], captions[1]);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().front(), QStringLiteral("密码已经连续3次输入错误，程序将退出！"));
     EXPECT_FALSE(program.exists(QStringLiteral("ShellDesktop.ini")));
+
+    // From the desktop the user logged in stays, and the message says so.
+    prompter.clear();
+    SysParam.CurrentUser = {QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("操作员级")};
+    answerLogin(1, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")});
+    prompter.answer(test::Answer::Ok);
+    EXPECT_FALSE(RunLogin());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().front(),
+              QStringLiteral("密码已经连续3次输入错误，仍由用户“张三”继续使用。"));
+    EXPECT_EQ(SysParam.CurrentUser.UserName, QStringLiteral("张三"));
 }
 
 TEST_F(LoginTest, RememberedChoicePastTheListPreselectsThePlaceholder)

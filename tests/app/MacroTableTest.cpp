@@ -1,7 +1,9 @@
 #include "app/MacroTable.h"
 #include "ProgramFolderGuard.h"
 #include "app/SysParam.h"
+#include "app/forms/MacroTableBox.h"
 #include "platform/error/AppError.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,14 @@ TEST_F(MacroTableTest, EntriesKeepTheirOrderAndIgnoreCase)
 
     MacroTable.setValue("A", "1");
     EXPECT_EQ(MacroTableText(), QStringLiteral("管区=SSGQ='A'\rA=1\r"));
+
+    // Shown in a plain box: the lines, no icon.
+    test::ScriptedPrompter prompter;
+    prompter.answer(test::Answer::Ok);
+    ShowMacroTable();
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().front().text, MacroTableText());
+    EXPECT_EQ(prompter.prompts().front().messageKind, ui::MessageKind::Plain);
 }
 
 TEST_F(MacroTableTest, RefillTakesWorkDateAndInitIniWithDefaults)

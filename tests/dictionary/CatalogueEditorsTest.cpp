@@ -169,16 +169,37 @@ TEST_F(CatalogueEditorsTest, ASaveThatFailsKeepsTheEditorOpenWithTheTypedValues)
     EXPECT_EQ(form.EditIdentifier->text(), QStringLiteral("ZZ_E"));
 }
 
-TEST_F(CatalogueEditorsTest, SetEditorDeletesTheSetWithItsItemsWithoutAsking)
+TEST_F(CatalogueEditorsTest, SetEditorAsksBeforeDeletingTheSetWithItsItemsNamingThemCancelBeingTheDefault)
 {
     TFormDD_SET& form = open<TFormDD_SET>();
-    form.BtnDeleteClick();
+    prompter.answer(Answer::Cancel).answer(Answer::Ok);
 
-    EXPECT_TRUE(prompter.prompts().isEmpty());
+    QTest::mouseClick(form.BtnDelete, Qt::LeftButton);
+    EXPECT_EQ(sysCount(QStringLiteral("DD_SET WHERE 数据集标识='ZZ_E'")), 1);
+    EXPECT_EQ(sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='ZZ_E'")), 5);
+
+    QTest::mouseClick(form.BtnDelete, Qt::LeftButton);
+    ASSERT_EQ(prompter.prompts().size(), 2);
+    EXPECT_EQ(prompter.prompts().front().text,
+              QStringLiteral("你确信要删除数据集“ZZ_E 试验”及其全部5个数据项吗？"));
+    EXPECT_EQ(prompter.prompts().front().buttons, ui::Buttons::OkCancelDefaultCancel);
     EXPECT_EQ(sysCount(QStringLiteral("DD_SET WHERE 数据集标识='ZZ_E'")), 0);
     EXPECT_EQ(sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='ZZ_E'")), 0);
 }
 
+TEST_F(CatalogueEditorsTest, EscClosesNeitherEditor)
+{
+    {
+        TFormDD_SET& form = open<TFormDD_SET>();
+        QTest::keyClick(form.EditName, Qt::Key_Escape);
+        EXPECT_TRUE(form.isVisible());
+    }
+    TFormDD_FLD& form = open<TFormDD_FLD>();
+    type(form.EditName, QStringLiteral("改名"));
+    QTest::keyClick(form.EditName, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(prompter.prompts().isEmpty()) << "not even the question about unsaved changes";
+}
 TEST_F(CatalogueEditorsTest, ItemEditorSaveMovesTheItemToTheTypedPosition)
 {
     ASSERT_TRUE(modules.DD_FLD.locate(ItemName, {QStringLiteral("D")}));
@@ -228,4 +249,25 @@ TEST_F(CatalogueEditorsTest, ItemEditorDeleteLeavesAGapUntilTheNextMove)
 
     EXPECT_TRUE(prompter.prompts().isEmpty());
     EXPECT_EQ(itemOrder(), QStringLiteral("A1 B2 D4 E5"));
+}
+
+TEST_F(CatalogueEditorsTest, ItemEditorDeleteIsDisabledWhileTheSetHasNoItems)
+{
+    // The set's last item deleted: nothing is left to delete.
+    sys(QStringLiteral("DELETE FROM DD_FLD WHERE 数据集标识='ZZ_E' AND 数据项序号>1"));
+    reopenCatalogue();
+    ASSERT_TRUE(FindDataSet(QStringLiteral("ZZ_E")));
+    {
+        TFormDD_FLD& form = open<TFormDD_FLD>();
+        EXPECT_TRUE(form.BtnDelete->isEnabled());
+        QTest::mouseClick(form.BtnDelete, Qt::LeftButton);
+        EXPECT_EQ(itemOrder(), QString());
+        EXPECT_FALSE(form.BtnDelete->isEnabled());
+    }
+    // A set opened without items.
+    sys(QStringLiteral("INSERT INTO DD_SET (数据集标识, 数据集名称) VALUES ('ZZ_N', '空')"));
+    reopenCatalogue();
+    ASSERT_TRUE(FindDataSet(QStringLiteral("ZZ_N")));
+    TFormDD_FLD& form = open<TFormDD_FLD>();
+    EXPECT_EQ(enabled(form), QList<bool>({true, false, false, false}));
 }

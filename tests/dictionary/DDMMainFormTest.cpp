@@ -141,10 +141,16 @@ TEST_F(DDMMainFormTest, CreateAndDropTheSetsTable)
     EXPECT_THROW(form->CreateTableClick(), AppError);
     EXPECT_TRUE(prompter.prompts().isEmpty());
 
-    const QString dropQuestion = QStringLiteral("你确信要删除应用数据库中的“ZZ_G”表吗？");
+    // The question names the rows that would go, and Enter answers Cancel.
+    modules.UserADOConnection.execute(
+        QStringLiteral("INSERT INTO ZZ_G (Code, name) VALUES ('1', 'O''Brien'), ('2', 'b')"));
+    prompter.clear();
     prompter.answer(Answer::Cancel);
     form->DropTableClick();
-    EXPECT_EQ(prompter.messages(), QStringList{dropQuestion});
+    EXPECT_EQ(prompter.messages(),
+              QStringList{QStringLiteral(
+                  "你确信要删除应用数据库中的“ZZ_G”表吗？\n表中现有2条记录，删除后无法恢复。")});
+    EXPECT_EQ(prompter.prompts().front().buttons, ui::Buttons::OkCancelDefaultCancel);
     EXPECT_TRUE(appTableExists(QStringLiteral("ZZ_G")));
 
     prompter.answer(Answer::Ok);
@@ -152,8 +158,22 @@ TEST_F(DDMMainFormTest, CreateAndDropTheSetsTable)
     EXPECT_FALSE(appTableExists(QStringLiteral("ZZ_G")));
     EXPECT_EQ(sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='ZZ_G'")), 3);
 
-    prompter.answer(Answer::Ok);
+    // A table that is not there: the engine's error, and no question.
+    prompter.clear();
     EXPECT_THROW(form->DropTableClick(), AppError);
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+}
+
+TEST_F(DDMMainFormTest, EscDoesNotCloseTheManagerAndTheItemGridCentresTheTypeColumn)
+{
+    QTest::keyClick(form->LocateEdit, Qt::Key_Escape);
+    QTest::keyClick(form->DBGridEh2, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+
+    const ui::DataSetModel& items = form->DBGridEh2->dataModel();
+    const QModelIndex type = items.index(0, items.columnOf(QStringLiteral("数据类型")));
+    EXPECT_EQ(items.data(type, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
 }
 
 TEST_F(DDMMainFormTest, CopyAsksForTheNewIdentifierAndGoesToTheCopy)
@@ -211,7 +231,8 @@ TEST_F(DDMMainFormTest, FieldListPrintsTheDescriptiveColumnsAndLeavesTheGridAsBe
           QStringLiteral("Qty"), QStringLiteral("数量")})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString();
     const QStringList lines = printed.split(QLatin1Char('\n'));
-    for (const QString& number : {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("20")})
+    for (const QString& number :
+         {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("20")})
         EXPECT_TRUE(lines.contains(number)) << number.toStdString(); // 序号 and 长度
     EXPECT_FALSE(printed.contains(QStringLiteral("控件类型")));
     EXPECT_FALSE(printed.contains(QStringLiteral("文本型")));
@@ -227,9 +248,9 @@ TEST_F(DDMMainFormTest, SetListPrintsTheIdentifiersAndNamesOfAllSets)
     const QString pdf = QDir(dataFolder.path()).filePath(QStringLiteral("sets.pdf"));
     GridListPrintJob(*form->DBGridEh1, QStringLiteral("数据集列表")).writePdf(pdf);
     const QString printed = test::pdfText(pdf);
-    for (const QString& expected : {QStringLiteral("数据集列表"), QStringLiteral("行业分布"),
-                                    QStringLiteral("ZZ_G"), QStringLiteral("试验"), QStringLiteral("NM_001"),
-                                    text::shortDate(QDate::currentDate())})
+    for (const QString& expected :
+         {QStringLiteral("数据集列表"), QStringLiteral("行业分布"), QStringLiteral("ZZ_G"),
+          QStringLiteral("试验"), QStringLiteral("NM_001"), text::shortDate(QDate::currentDate())})
         EXPECT_TRUE(printed.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("索引字段")));
 }

@@ -354,8 +354,8 @@ TEST_F(EditTableFormTest, LocateFindsByTheTypedValuesOrSaysNothingMatched)
     EXPECT_EQ(fieldText(QStringLiteral("TWBH")), QStringLiteral("B7"));
     EXPECT_TRUE(prompter.messages().isEmpty());
 
-    // Boxes left empty match only empty values: the stall has an owner name of NULL, found.
-    prompter.answerModal(locate({QStringLiteral("一区"), QStringLiteral("2")}));
+    // Boxes left empty match any value: the stall is found by its number alone.
+    prompter.answerModal(locate({QString(), QStringLiteral("2")}));
     editor.BtnSearchClick();
     EXPECT_EQ(fieldText(QStringLiteral("TWBH")), QStringLiteral("2"));
 

@@ -132,13 +132,20 @@ TEST_F(ExpiringStallsTest, TheWindowShowsSummaryAndEveryEntryFollowedByAnEmptyLi
         EXPECT_EQ(lines[line].isEmpty(), line % 2 == 1) << line;
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("所属管区：一区 摊位编号：A-01")));
 
-    // What "打印" hands to the print job, read back from the PDF it writes.
+    // What "打印" prints, read back from the PDF: title, summary, the day printed, then the list.
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
-    const print::PrintJob job = print::plainTextPrintJob(ExpiringListPrintTitle, printed);
+    ExpiringStallsList list;
+    list.summary = summary;
+    list.text = printed;
+    const print::PrintJob job = expiringListPrintJob(list, QDate(2026, 12, 12));
     EXPECT_EQ(job.title(), QStringLiteral("到期用户列表"));
     job.writePdf(pdf);
     const QString text = test::pdfText(pdf);
+    for (const QString& heading :
+         {QStringLiteral("到期用户列表"), summary, QStringLiteral("打印日期：2026.12.12")})
+        EXPECT_TRUE(text.contains(heading)) << heading.toStdString() << " in " << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("打印日期")), text.indexOf(QStringLiteral("所属管区")));
     EXPECT_EQ(text.count(QStringLiteral("所属管区：一区")), 3) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("到期时间：") + dotted(today.addDays(1))), 3) << text.toStdString();
 }

@@ -24,6 +24,15 @@ QByteArray fileBytes(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A data folder as the databases leave it: its two database files (their content is not looked at).
+void putDatabases(const QString& folder)
+{
+    for (const QString& name : {QStringLiteral("Sysinfo.mdb"), QStringLiteral("Varnolt.MDB")}) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+}
+
 } // namespace
 
 TEST(BrowseForFolderDialog, ReturnsTheFolderWithoutATrailingSeparatorExceptTheRoot)
@@ -68,6 +77,7 @@ TEST(PathTool, ConfirmingCreatesTheFileWithTheSingleSectionAndSaysSo)
 {
     ProgramFolderGuard program;
     QTemporaryDir data;
+    putDatabases(data.path());
     ScriptedPrompter prompter;
     prompter.answerFolder(data.path() + u'/').answer(Answer::Ok);
 
@@ -91,10 +101,13 @@ TEST(PathTool, ConfirmingChangesOnlyTheDataFolderOfAnExistingFile)
     program.putFile(QStringLiteral("ShellDesktop.ini"),
                     QStringLiteral("[系统配置]\r\n数据路径=/old\r\n用户代号=2\r\n[收款收据]\r\n主管=王\r\n"));
     ScriptedPrompter prompter;
-    prompter.answerFolder(QStringLiteral("/")).answer(Answer::Ok);
+    prompter.answerFolder(QStringLiteral("/")).answer(Answer::Ok).answer(Answer::Ok);
 
     RunPathTool();
 
+    // The folder choice opens at the configured folder; the root holds no databases, which the
+    // user is told before it is stored.
+    EXPECT_EQ(prompter.prompts(PromptKind::Folder).front().folder, QStringLiteral("/old/"));
     EXPECT_EQ(config::dataFolderSetting(), QStringLiteral("/"));
     EXPECT_EQ(config::lastLoginChoice(), 2);
     EXPECT_EQ(config::receiptSignatories().supervisor, QStringLiteral("王"));
@@ -123,10 +136,47 @@ TEST(PathTool, AnUnwritableFileIsAnErrorWithoutTheClosingMessage)
     program.putFile(QStringLiteral("plain"), QStringLiteral("x"));
     qputenv("DORVEX_HOME", QFile::encodeName(program.path() + QStringLiteral("plain")));
     QTemporaryDir data;
+    putDatabases(data.path());
     ScriptedPrompter prompter;
     prompter.answerFolder(data.path());
 
     EXPECT_THROW(RunPathTool(), AppError);
 
     EXPECT_TRUE(prompter.prompts(PromptKind::Message).isEmpty());
+}
+
+TEST(PathTool, AFolderWithoutTheDatabasesIsStoredOnlyWhenTheUserSaysSoAfterBeingTold)
+{
+    QTemporaryDir data;
+    const QString empty = data.filePath(QStringLiteral("空"));
+    const QString onlySystem = data.filePath(QStringLiteral("只有系统库"));
+    ASSERT_TRUE(QDir().mkpath(empty) && QDir().mkpath(onlySystem));
+    QFile(QDir(onlySystem).filePath(QStringLiteral("Sysinfo.mdb"))).open(QIODevice::WriteOnly);
+    const struct
+    {
+        QString folder;
+        QString missing;
+        Answer answer;
+    } cases[] = {
+        {empty, QStringLiteral("Sysinfo.mdb、Varnolt.MDB"), Answer::Cancel},
+        {onlySystem, QStringLiteral("Varnolt.MDB"), Answer::Cancel},
+        {onlySystem, QStringLiteral("Varnolt.MDB"), Answer::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ProgramFolderGuard program;
+        ScriptedPrompter prompter;
+        prompter.answerFolder(c.folder).answer(c.answer);
+        if (c.answer == Answer::Ok)
+            prompter.answer(Answer::Ok); // the closing message
+
+        RunPathTool();
+
+        const Prompt question = prompter.prompts(PromptKind::Message).front();
+        EXPECT_EQ(question.text,
+                  QStringLiteral("数据文件夹“%1”中没有数据库文件%2。\n仍然要把它设为数据库的路径吗？")
+                      .arg(c.folder, c.missing));
+        EXPECT_EQ(question.buttons, Buttons::OkCancelDefaultCancel);
+        EXPECT_EQ(program.exists(QStringLiteral("ShellDesktop.ini")), c.answer == Answer::Ok);
+    }
 }

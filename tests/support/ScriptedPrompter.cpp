@@ -42,6 +42,7 @@ Answer cancelledAnswer(Buttons buttons)
     case Buttons::YesNo:
         return Answer::No;
     case Buttons::OkCancel:
+    case Buttons::OkCancelDefaultCancel:
     case Buttons::YesNoCancel:
         return Answer::Cancel;
     }
@@ -51,7 +52,7 @@ Answer cancelledAnswer(Buttons buttons)
 Prompt makePrompt(PromptKind kind, const QString& text = {}, const QString& caption = {},
                   Buttons buttons = Buttons::Ok, MessageKind messageKind = MessageKind::Information)
 {
-    return Prompt{kind, text, caption, buttons, messageKind};
+    return Prompt{kind, text, caption, buttons, messageKind, {}};
 }
 
 } // namespace
@@ -178,19 +179,23 @@ Answer ScriptedPrompter::message(MessageKind kind, const QString& text, const QS
 
 std::optional<QString> ScriptedPrompter::askOpenFileName(const ui::FileDialogRequest& request)
 {
-    return takeOr<std::optional<QString>>(makePrompt(PromptKind::OpenFile, request.filter, request.title),
-                                          std::nullopt);
+    Prompt prompt = makePrompt(PromptKind::OpenFile, request.filter, request.title);
+    prompt.folder = request.initialFolder;
+    return takeOr<std::optional<QString>>(prompt, std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompter::askSaveFileName(const ui::FileDialogRequest& request)
 {
-    return takeOr<std::optional<QString>>(makePrompt(PromptKind::SaveFile, request.filter, request.title),
-                                          std::nullopt);
+    Prompt prompt = makePrompt(PromptKind::SaveFile, request.filter, request.title);
+    prompt.folder = request.initialFolder;
+    return takeOr<std::optional<QString>>(prompt, std::nullopt);
 }
 
-std::optional<QString> ScriptedPrompter::chooseFolder(const QString& title, const QString&)
+std::optional<QString> ScriptedPrompter::chooseFolder(const QString& title, const QString& initialFolder)
 {
-    return takeOr<std::optional<QString>>(makePrompt(PromptKind::Folder, {}, title), std::nullopt);
+    Prompt prompt = makePrompt(PromptKind::Folder, {}, title);
+    prompt.folder = initialFolder;
+    return takeOr<std::optional<QString>>(prompt, std::nullopt);
 }
 
 std::optional<QFont> ScriptedPrompter::chooseFont(const QFont&)

@@ -17,7 +17,8 @@ using ui::MessageKind;
 
 enum class PromptKind { Message, OpenFile, SaveFile, Folder, Font, Colour, Beep, Modal };
 
-// What the user was asked. For a message: its kind, text, caption and buttons; for a file dialog: title and filter; for a folder: title; for a
+// What the user was asked. For a message: its kind, text, caption and buttons; for a file dialog: title,
+// filter and the folder it opens in; for a folder: title and the folder it opens at; for a
 // modal window: its title and object name.
 struct Prompt
 {
@@ -26,6 +27,7 @@ struct Prompt
     QString caption;
     Buttons buttons = Buttons::Ok;
     MessageKind messageKind = MessageKind::Information;
+    QString folder;
 };
 
 // Acts on a modal window instead of the user: sets its controls, types, clicks, accepts or
@@ -44,7 +46,7 @@ public:
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
-    ScriptedPrompter& answer(Answer answer);                       // the next message box
+    ScriptedPrompter& answer(Answer answer); // the next message box
     // The next string input box: the text typed and confirmed, or nullopt to cancel it.
     ScriptedPrompter& answerText(std::optional<QString> text);
     ScriptedPrompter& answerOpenFile(std::optional<QString> path); // the next open dialog

@@ -180,7 +180,7 @@ QFrame* TFormSys::buildTaskBar()
         {QStringLiteral("notes"), {}},
         {QStringLiteral("mail"), {}},
         {QStringLiteral("web"), {}},
-        {QStringLiteral("exit"), {}}};
+        {QStringLiteral("exit"), QStringLiteral("退出")}};
     for (const auto& [icon, hint] : quickLaunch) {
         QToolButton* button = trayButton(bar, icon);
         button->setToolTip(hint);

@@ -40,6 +40,11 @@ TInputPassWordDlg::TInputPassWordDlg(QWidget* parent) : QDialog(parent)
     YHMC_BOX->setMinimumWidth(200);
     PASS_Edit = new QLineEdit(this);
     ui::showAsPasswordBox(*PASS_Edit);
+    // Window managers may cut a long caption short; the dialog itself always says it.
+    AttemptsLabel = new QLabel(this);
+    AttemptsLabel->setObjectName(QStringLiteral("AttemptsLabel"));
+    AttemptsLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    AttemptsLabel->hide();
     OkBtn = new QPushButton(QStringLiteral("确定"), this);
     OkBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("取消"), this);
@@ -55,6 +60,7 @@ TInputPassWordDlg::TInputPassWordDlg(QWidget* parent) : QDialog(parent)
     buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(AttemptsLabel);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -92,6 +98,8 @@ void TInputPassWordDlg::OkBtnClick()
     if (!expectedPassword_ || typed != *expectedPassword_) {
         ++wrongAttempts_;
         setWindowTitle(wrongPasswordCaption(wrongAttempts_));
+        AttemptsLabel->setText(wrongPasswordCaption(wrongAttempts_));
+        AttemptsLabel->show();
         PASS_Edit->clear();
         PASS_Edit->setFocus();
     } else if (!placeholderShown()) {
@@ -106,8 +114,10 @@ void TInputPassWordDlg::OkBtnClick()
     }
     if (loggedIn_)
         accept();
-    else if (wrongAttempts_ >= LoginAttempts)
+    else if (wrongAttempts_ >= LoginAttempts) {
+        ui::prompter().warning(loginRefusedMessage(SysParam.CurrentUser.UserName));
         reject();
+    }
 }
 
 bool TInputPassWordDlg::event(QEvent* event)

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -20,6 +21,7 @@ public:
 
     QComboBox* YHMC_BOX;
     QLineEdit* PASS_Edit;
+    QLabel* AttemptsLabel; // after a wrong password: the attempts left, as in the caption
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 

@@ -7,7 +7,7 @@ namespace dorvex {
 
 void ShowMacroTable()
 {
-    ui::prompter().information(MacroTableText());
+    ui::prompter().message(ui::MessageKind::Plain, MacroTableText());
 }
 
 } // namespace dorvex

@@ -2,6 +2,7 @@
 
 #include "app/ConfigFiles.h"
 #include "app/DesktopTexts.h"
+#include "app/Folders.h"
 #include "platform/ui/BrowseForFolderDialog.h"
 #include "platform/ui/Prompter.h"
 
@@ -11,7 +12,16 @@ std::optional<QString> ChooseDataFolderSetting()
 {
     TBrowseForFolderDialog dialog;
     dialog.setTitle(DataFolderDialogTitle);
+    dialog.setFolder(readDataPath());
     if (!dialog.Execute())
+        return std::nullopt;
+    const QStringList missing = missingDatabases(dialog.folder());
+    // Storing a folder without databases is the unusual answer: Enter keeps the old folder.
+    if (!missing.isEmpty() &&
+        ui::prompter().message(ui::MessageKind::Question,
+                               missingDatabasesMessage(dialog.folder(), missing) +
+                                   QStringLiteral("\n仍然要把它设为数据库的路径吗？"),
+                               QStringLiteral("提示"), ui::Buttons::OkCancelDefaultCancel) != ui::Answer::Ok)
         return std::nullopt;
     config::setDataFolderSetting(dialog.folder());
     return dialog.folder();

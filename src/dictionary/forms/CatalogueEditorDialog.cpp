@@ -56,6 +56,8 @@ CatalogueEditorDialog::CatalogueEditorDialog(const QString& caption, db::DataSou
     connect(BtnCancel, &QPushButton::clicked, this, &CatalogueEditorDialog::BtnCancelClick);
     listening_ =
         connect(&source_, &db::DataSource::stateChanged, this, &CatalogueEditorDialog::updateButtons);
+    // A delete leaves the state as it was but may take the last record.
+    connect(&source_, &db::DataSource::dataSetChanged, this, &CatalogueEditorDialog::updateButtons);
 }
 
 CatalogueEditorDialog::~CatalogueEditorDialog()
@@ -135,6 +137,8 @@ void CatalogueEditorDialog::BtnAddClick()
 
 void CatalogueEditorDialog::BtnDeleteClick()
 {
+    if (dataSet().isEmpty() || !confirmDelete())
+        return;
     dataSet().deleteRecord();
 }
 
@@ -186,6 +190,7 @@ void CatalogueEditorDialog::updateButtons()
 void CatalogueEditorDialog::stopListening()
 {
     disconnect(listening_);
+    disconnect(&source_, &db::DataSource::dataSetChanged, this, nullptr);
 }
 
 } // namespace dorvex

@@ -65,10 +65,14 @@ protected:
     void finishRows(QWidget* identifierBox, ui::DbEdit* lastBox);
     // Saves the current record; the set editor posts, the item editor also moves the item.
     virtual void save();
+    // Asked before "删除" deletes the current record; false keeps it.
+    virtual bool confirmDelete() { return true; }
+    // Delete when not editing and a record is there; add when not editing; save and cancel
+    // while editing.
+    void updateButtons();
 
 private:
     void addRow(const QString& label, QWidget* control);
-    void updateButtons();
     void stopListening();
 
     db::DataSource& source_;

@@ -7,8 +7,10 @@
 #include "dictionary/forms/EditTableForm.h"
 #include "dictionary/forms/FormDD_FLD.h"
 #include "dictionary/forms/FormDD_SET.h"
+#include "platform/db/QueryCursor.h"
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/GridListPrint.h"
+#include "platform/ui/KeepOpenOnEscape.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/PrintWindows.h"
@@ -72,6 +74,15 @@ private:
     ui::DbGrid& grid_;
 };
 
+qint64 rowCount(db::Connection& connection, const QString& table)
+{
+    db::QueryCursor count;
+    count.setConnection(&connection);
+    count.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    count.open();
+    return count.field(0)->asInteger();
+}
+
 template <typename Form>
 void runEditor(QWidget* parent)
 {
@@ -90,6 +101,7 @@ TDDMMainForm::TDDMMainForm(QWidget* parent)
     setWindowTitle(QStringLiteral("数据字典管理器"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowMaximized);
+    ui::keepOpenOnEscape(*this);
     buildToolBar();
     buildMenu();
 
@@ -200,6 +212,8 @@ void TDDMMainForm::dressItemGrid()
     db::DataSet& items = DataModules().DD_FLD;
     setTitle(items, QStringLiteral("数据项序号"), QStringLiteral("序号"));
     setTitle(items, QStringLiteral("数据类型"), QStringLiteral("类型"));
+    if (db::Field* type = items.findField(QStringLiteral("数据类型")))
+        type->setAlignment(Qt::AlignHCenter);
     setColumnHidden(*DBGridEh2, SetKey, true);
     setColumnHidden(*DBGridEh2, QStringLiteral("控件序号"), true);
     ui::DataSetModel& model = DBGridEh2->dataModel();
@@ -244,9 +258,14 @@ void TDDMMainForm::GenerateSqlClick()
 void TDDMMainForm::DropTableClick()
 {
     const QString set = currentSet();
-    if (ui::prompter().confirmOkCancel(QStringLiteral("你确信要删除应用数据库中的“") + set +
-                                       QStringLiteral("”表吗？")))
-        ExecuteStatement(DataModules().UserADOConnection, QStringLiteral("DROP TABLE ") + set);
+    db::Connection& application = DataModules().UserADOConnection;
+    // Counted first: a table that is not there fails here with the engine's error, unasked.
+    const QString question =
+        QStringLiteral("你确信要删除应用数据库中的“") + set +
+        QStringLiteral("”表吗？\n表中现有%1条记录，删除后无法恢复。").arg(rowCount(application, set));
+    if (ui::prompter().message(ui::MessageKind::Question, question, ui::DefaultCaption,
+                               ui::Buttons::OkCancelDefaultCancel) == ui::Answer::Ok)
+        ExecuteStatement(application, QStringLiteral("DROP TABLE ") + set);
 }
 
 void TDDMMainForm::CreateTableClick()

@@ -175,10 +175,10 @@ void TEditTableForm::BtnSearchClick()
     if (!BtnSearch->isEnabled())
         return;
     if (ui::prompter().runModal(*FilterForm) == QDialog::Accepted) {
-        QVariantList values;
-        for (const QString& text : FilterForm->texts())
-            values << text.trimmed();
-        if (!cursor().locate(locateItems_.join(QLatin1Char(';')), values))
+        // Empty boxes match anything; with all of them empty nothing was asked for.
+        const LocateCriteria criteria = locateCriteria(locateItems_, FilterForm->texts());
+        if (!criteria.fields.isEmpty() &&
+            !cursor().locate(criteria.fields.join(QLatin1Char(';')), criteria.values))
             ui::prompter().information(NotFoundMessage);
     }
     focusFirstEditBox();

@@ -3,6 +3,7 @@
 #include "app/DataModules.h"
 #include "dictionary/ItemReordering.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/KeepOpenOnEscape.h"
 
 #include <QPushButton>
 
@@ -38,8 +39,9 @@ TFormDD_FLD::TFormDD_FLD(QWidget* parent)
     CheckLocatable = addCheck(QStringLiteral("定位性"), QStringLiteral("定位性"));
     EditDescription = addEdit(QStringLiteral("数据项说明"), QStringLiteral("数据项说明"));
     finishRows(EditIdentifier, EditDescription);
-    BtnSave->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    // Save and cancel start disabled, and delete too when the set has no items.
+    updateButtons();
+    ui::keepOpenOnEscape(*this);
 }
 
 void TFormDD_FLD::save()

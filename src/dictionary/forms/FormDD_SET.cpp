@@ -1,8 +1,11 @@
 #include "dictionary/forms/FormDD_SET.h"
 
 #include "app/DataModules.h"
+#include "platform/db/Field.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/KeepOpenOnEscape.h"
+#include "platform/ui/Prompter.h"
 
 namespace dorvex {
 
@@ -22,6 +25,19 @@ TFormDD_SET::TFormDD_SET(QWidget* parent)
     MemoCreateSql = addMemo(QStringLiteral("创建SQL"), QStringLiteral("创建SQL"));
     MemoUpdateSql = addMemo(QStringLiteral("更新SQL"), QStringLiteral("更新SQL"));
     finishRows(EditIdentifier, EditDescription);
+    ui::keepOpenOnEscape(*this);
+}
+
+bool TFormDD_SET::confirmDelete()
+{
+    TDataModules& modules = DataModules();
+    const QString set = modules.DD_SET.fieldByName(QStringLiteral("数据集标识"))->asString();
+    const QString name = modules.DD_SET.fieldByName(QStringLiteral("数据集名称"))->asString();
+    return ui::prompter().message(ui::MessageKind::Question,
+                                  QStringLiteral("你确信要删除数据集“%1 %2”及其全部%3个数据项吗？")
+                                      .arg(set, name)
+                                      .arg(modules.DD_FLD.recordCount()),
+                                  ui::DefaultCaption, ui::Buttons::OkCancelDefaultCancel) == ui::Answer::Ok;
 }
 
 } // namespace dorvex

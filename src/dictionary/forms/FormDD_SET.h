@@ -24,6 +24,10 @@ public:
     ui::DbEdit* EditDescription; // 数据集说明: Enter saves
     ui::DbMemo* MemoCreateSql;   // 创建SQL
     ui::DbMemo* MemoUpdateSql;   // 更新SQL
+
+protected:
+    // A set goes with all its items: the user is asked first, told which and how many.
+    bool confirmDelete() override;
 };
 
 } // namespace dorvex

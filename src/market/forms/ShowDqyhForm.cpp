@@ -1,7 +1,6 @@
 #include "market/forms/ShowDqyhForm.h"
 
 #include "market/ExpiringStalls.h"
-#include "platform/print/PlainTextJob.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
 
@@ -41,7 +40,7 @@ TShowDqyhForm::TShowDqyhForm(QWidget* parent)
 
 void TShowDqyhForm::showList(const ExpiringStallsList& list)
 {
-    listText_ = list.text;
+    list_ = list;
     QString shown = list.text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo->setPlainText(shown);
@@ -51,12 +50,12 @@ void TShowDqyhForm::showList(const ExpiringStallsList& list)
 
 QString TShowDqyhForm::listText() const
 {
-    return listText_;
+    return list_.text;
 }
 
 void TShowDqyhForm::BtnPrintClick()
 {
-    ui::printWithNotice(print::plainTextPrintJob(ExpiringListPrintTitle, listText_));
+    ui::printWithNotice(expiringListPrintJob(list_, QDate::currentDate()));
 }
 
 void ShowExpiringStalls(bool announce)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "market/ExpiringStalls.h"
 #include <QDialog>
 
 class QLabel;
@@ -7,8 +8,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace dorvex {
-
-struct ExpiringStallsList;
 
 // The list of stalls whose lease has ended or ends within a week ("到期客户显示").
 class TShowDqyhForm : public QDialog
@@ -29,11 +28,8 @@ public:
     void BtnPrintClick();
 
 private:
-    QString listText_;
+    ExpiringStallsList list_;
 };
-
-// Title of the print job of the list.
-inline const QString ExpiringListPrintTitle = QStringLiteral("到期用户列表");
 
 // The lease-expiry reminder: lists the due stalls in a modal window. When nothing is due it
 // says so only when announce is set.

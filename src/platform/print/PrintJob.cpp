@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <cstdio>
 
 namespace dorvex::print {
@@ -24,17 +23,26 @@ QPageLayout defaultPageLayout()
                        QPageLayout::Millimeter);
 }
 
-QString defaultFallbackFolder()
+QString& pdfFolderSetting()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    static QString folder;
+    return folder;
 }
 
 } // namespace
 
+QString pdfFolder()
+{
+    return pdfFolderSetting().isEmpty() ? QDir::homePath() : pdfFolderSetting();
+}
+
+void setPdfFolder(const QString& folder)
+{
+    pdfFolderSetting() = folder;
+}
+
 PrintJob::PrintJob(QString title, PaintPages paintPages)
-    : title_(std::move(title)), paintPages_(std::move(paintPages)), pageLayout_(defaultPageLayout()),
-      fallbackFolder_(defaultFallbackFolder())
+    : title_(std::move(title)), paintPages_(std::move(paintPages)), pageLayout_(defaultPageLayout())
 {
 }
 
@@ -74,35 +82,32 @@ void PrintJob::writePdf(const QString& fileName) const
     }
 }
 
-PrintOutcome PrintJob::print() const
+bool PrintJob::printerInstalled()
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+QString PrintJob::printOnCurrentPrinter() const
 {
     const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-    if (current.isNull()) {
-        const QString fileName = pdfFileNameForFallback();
-        writePdf(fileName);
-        return {{}, fileName};
-    }
+    if (current.isNull())
+        throw AppError(QStringLiteral("没有安装打印机，无法打印“%1”").arg(title_));
     QPrinter printer(current, QPrinter::HighResolution);
     printer.setDocName(title_);
     printer.setPageLayout(pageLayout_);
     paint(printer);
-    return {current.printerName(), {}};
+    return current.printerName();
 }
 
-QString PrintJob::pdfFileNameForFallback() const
+QString PrintJob::proposedPdfName() const
 {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\s]+"));
     QString base = title_;
     base.replace(unsafe, QStringLiteral("_"));
     if (base.isEmpty())
-        base = QStringLiteral("print");
+        base = QStringLiteral("打印");
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QDir folder(fallbackFolder_);
-    folder.mkpath(QStringLiteral("."));
-    QString fileName = folder.filePath(QStringLiteral("%1-%2.pdf").arg(base, stamp));
-    for (int n = 2; QFileInfo::exists(fileName); ++n)
-        fileName = folder.filePath(QStringLiteral("%1-%2-%3.pdf").arg(base, stamp).arg(n));
-    return fileName;
+    return QStringLiteral("%1-%2.pdf").arg(base, stamp);
 }
 
 } // namespace dorvex::print

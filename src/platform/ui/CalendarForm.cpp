@@ -58,6 +58,8 @@ TCalendarForm::TCalendarForm(QWidget* parent, QDate today)
     OkButton->setObjectName(QStringLiteral("OkButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
+    // The weekday names over the days in Chinese, whatever the machine's language.
+    Calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     Calendar->setFirstDayOfWeek(Qt::Sunday);
     Calendar->setNavigationBarVisible(false);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -94,7 +96,7 @@ TCalendarForm::TCalendarForm(QWidget* parent, QDate today)
     connect(YearEdit, &YearUpDownEdit::stepped, this, &TCalendarForm::YearUpDownClick);
     connect(MonthComboBox, &QComboBox::activated, this, &TCalendarForm::MonthComboBoxChange);
     connect(TodayCheckBox, &QCheckBox::clicked, this, &TCalendarForm::TodayCheckBoxClick);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OkButton, &QPushButton::clicked, this, &TCalendarForm::OkButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     setDate(today_);
@@ -135,6 +137,15 @@ void TCalendarForm::TodayCheckBoxClick()
         setDate(today_);
     // Ticking jumps to today; the box cannot be cleared while today is shown.
     TodayCheckBox->setChecked(date() == today_);
+}
+
+void TCalendarForm::OkButtonClick()
+{
+    // A year that is no year (empty, out of range) is dropped and the box shows the last one.
+    YearEdit->interpretText();
+    if (YearEdit->value() != date().year())
+        YearUpDownClick(YearEdit->value());
+    accept();
 }
 
 bool SelectDate(QDate& date)

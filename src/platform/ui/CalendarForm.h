@@ -45,6 +45,8 @@ public:
     void YearUpDownClick(int year);
     void MonthComboBoxChange(int index);
     void TodayCheckBoxClick();
+    // A year typed into the year box counts when the dialog is confirmed with OK or Enter.
+    void OkButtonClick();
 
 private:
     QDate today_;

@@ -6,12 +6,16 @@ class PrintJob;
 
 namespace dorvex::ui {
 
-// Shows the job in Qt's print preview window, modal to the active window; its print
-// button prints on the printer chosen there.
+// Every printout of the program goes one of these two ways.
+
+// Shows the job in the print preview, modal to the active window, with its tool bar (zoom,
+// pages, orientation, page setup). Its print button prints the job as printWithNotice does,
+// on the page as set up in the preview, and leaves the preview open.
 void previewPrintJob(const print::PrintJob& job);
 
-// Prints the job on the current printer without a dialog. With no printer installed the job
-// goes to a PDF file, and the user is told where.
+// Prints the job on the current printer without a dialog. With no printer installed, a save
+// dialog (opening in the PDF folder) asks where the job goes as a PDF file and the user is
+// told where it went; cancelling the dialog prints nothing.
 void printWithNotice(const print::PrintJob& job);
 
 } // namespace dorvex::ui

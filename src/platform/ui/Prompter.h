@@ -12,8 +12,10 @@ namespace dorvex::ui {
 // The caption of every question and notice unless a window names another.
 inline const QString DefaultCaption = QStringLiteral("提示信息");
 
-enum class MessageKind { Information, Warning, Error, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// Plain: a box with its text and buttons only, no icon.
+enum class MessageKind { Information, Warning, Error, Question, Plain };
+// OkCancelDefaultCancel: for what cannot be undone, Enter answers Cancel.
+enum class Buttons { Ok, OkCancel, OkCancelDefaultCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // What a file dialog offers. The filter is written "Description|patterns|Description|patterns",
@@ -28,8 +30,8 @@ struct FileDialogRequest
 };
 
 // Every message box, file, folder, font or colour dialog, beep and modal
-// window run of the program (the string input box among them) goes through the current prompter, so that tests answer
-// them from a script and see what the user would have been asked.
+// window run of the program (the string input box among them) goes through the current prompter, so that
+// tests answer them from a script and see what the user would have been asked.
 class Prompter
 {
 public:

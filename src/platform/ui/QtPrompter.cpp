@@ -1,4 +1,5 @@
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/FolderChoiceDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -34,6 +35,8 @@ QMessageBox::Icon iconOf(MessageKind kind)
         return QMessageBox::Critical;
     case MessageKind::Question:
         return QMessageBox::Question;
+    case MessageKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -51,6 +54,7 @@ QList<ButtonChoice> choicesOf(Buttons buttons)
     case Buttons::Ok:
         return {{QMessageBox::Ok, OkText, Answer::Ok}};
     case Buttons::OkCancel:
+    case Buttons::OkCancelDefaultCancel:
         return {{QMessageBox::Ok, OkText, Answer::Ok}, {QMessageBox::Cancel, CancelText, Answer::Cancel}};
     case Buttons::YesNo:
         return {{QMessageBox::Yes, YesText, Answer::Yes}, {QMessageBox::No, NoText, Answer::No}};
@@ -63,11 +67,13 @@ QList<ButtonChoice> choicesOf(Buttons buttons)
 }
 
 // Closing a box without a button gives the last choice (Cancel, No or the only OK).
-Answer runMessageBox(QMessageBox& box, const QList<ButtonChoice>& choices)
+Answer runMessageBox(QMessageBox& box, Buttons buttons)
 {
+    const QList<ButtonChoice> choices = choicesOf(buttons);
     for (const ButtonChoice& choice : choices)
         box.addButton(choice.button)->setText(choice.text);
-    box.setDefaultButton(choices.front().button);
+    box.setDefaultButton(buttons == Buttons::OkCancelDefaultCancel ? choices.back().button
+                                                                   : choices.front().button);
     box.setEscapeButton(choices.back().button);
     const int clicked = box.exec();
     for (const ButtonChoice& choice : choices) {
@@ -102,7 +108,7 @@ Answer QtPrompter::message(MessageKind kind, const QString& text, const QString&
     // A box without a caption shows an empty title bar: the default caption stands in.
     QMessageBox box(iconOf(kind), caption.isEmpty() ? DefaultCaption : caption, text, QMessageBox::NoButton,
                     activeWindow());
-    return runMessageBox(box, choicesOf(buttons));
+    return runMessageBox(box, buttons);
 }
 
 std::optional<QString> QtPrompter::askOpenFileName(const FileDialogRequest& request)
@@ -125,11 +131,10 @@ std::optional<QString> QtPrompter::askSaveFileName(const FileDialogRequest& requ
 
 std::optional<QString> QtPrompter::chooseFolder(const QString& title, const QString& initialFolder)
 {
-    QFileDialog dialog(activeWindow(), title, initialFolder);
-    // Only folders of the file system can be confirmed.
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    return firstChosen(dialog);
+    FolderChoiceDialog dialog(title, initialFolder, activeWindow());
+    if (dialog.exec() != QDialog::Accepted || dialog.folder().isEmpty())
+        return std::nullopt;
+    return dialog.folder();
 }
 
 std::optional<QFont> QtPrompter::chooseFont(const QFont& initial)

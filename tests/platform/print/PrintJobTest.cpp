@@ -3,13 +3,15 @@
 #include "platform/ui/PrintWindows.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompter.h"
+#include <QAction>
+#include <QCoreApplication>
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinterInfo>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,41 +69,88 @@ TEST(PrintJob, AFailedWriteLeavesTheOlderFileAsItWas)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
 }
 
-TEST(PrintJob, WithNoPrinterPrintingWritesAPdfAndTellsTheUserWhere)
+// The folder the save dialog opens in, for one test.
+class PdfFolderGuard
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a printer is installed here";
-    QTemporaryDir folder;
-    print::PrintJob job = twoPageJob();
-    job.setFallbackFolder(folder.filePath(QStringLiteral("打印")));
-    ScriptedPrompter prompter;
-    prompter.answer(Answer::Ok);
+public:
+    explicit PdfFolderGuard(const QString& folder) : previous_(print::pdfFolder())
+    {
+        print::setPdfFolder(folder);
+    }
+    ~PdfFolderGuard() { print::setPdfFolder(previous_); }
 
-    ui::printWithNotice(job);
+private:
+    QString previous_;
+};
 
-    const QStringList written = QDir(job.fallbackFolder()).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(written.size(), 1);
-    const QString fileName = QDir(job.fallbackFolder()).filePath(written.front());
-    EXPECT_TRUE(written.front().startsWith(QStringLiteral("摊位明细表")));
-    EXPECT_TRUE(pdfText(fileName).contains(QStringLiteral("合计 3600.00")));
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages().front().contains(fileName)) << prompter.messages().front().toStdString();
+QAction* previewPrintButton(QPrintPreviewDialog& preview)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
 }
 
-TEST(PrintJob, PreviewPaintsThePagesInQtsPreviewWindow)
+TEST(PrintJob, WithNoPrinterTheUserChoosesWhereThePdfGoesAndIsToldWhereItWent)
 {
+    if (print::PrintJob::printerInstalled())
+        GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir folder;
+    const PdfFolderGuard pdfFolder(folder.path());
+    const QString fileName = folder.filePath(QStringLiteral("明细"));
+    {
+        // Cancelling the save dialog prints nothing and says nothing.
+        ScriptedPrompter prompter;
+        prompter.answerSaveFile(std::nullopt);
+        ui::printWithNotice(twoPageJob());
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+    ScriptedPrompter prompter;
+    prompter.answerSaveFile(fileName).answer(Answer::Ok);
+
+    ui::printWithNotice(twoPageJob());
+
+    const Prompt asked = prompter.prompts(PromptKind::SaveFile).front();
+    EXPECT_EQ(asked.folder, folder.path()) << "the save dialog opens in the data folder";
+    const QString written = fileName + QStringLiteral(".pdf");
+    EXPECT_TRUE(pdfText(written).contains(QStringLiteral("合计 3600.00")));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().front().contains(QDir::toNativeSeparators(written)))
+        << prompter.messages().front().toStdString();
+}
+
+TEST(PrintJob, PreviewPaintsThePagesAndItsPrintButtonPrintsTheOneWayAndStaysOpen)
+{
+    if (print::PrintJob::printerInstalled())
+        GTEST_SKIP() << "a printer is installed here";
     int paintedPages = 0;
     const print::PrintJob job(QStringLiteral("预览"),
                               [&paintedPages](QPainter& painter, QPagedPaintDevice& device) {
-                                  painter.drawText(QPointF(10, 10), QStringLiteral("一"));
+                                  painter.drawText(QPointF(10, 10), QStringLiteral("第一页"));
                                   device.newPage();
                                   paintedPages = 2;
                               });
+    QTemporaryDir folder;
+    const PdfFolderGuard pdfFolder(folder.path());
+    const QString fileName = folder.filePath(QStringLiteral("预览.pdf"));
     ScriptedPrompter prompter;
-    prompter.answerModal([](QDialog& preview) { preview.reject(); });
+    bool openAfterPrinting = false;
+    prompter.answerModal([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<QPrintPreviewDialog&>(dialog);
+        QAction* print = previewPrintButton(preview);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        openAfterPrinting = preview.isVisible();
+        preview.reject();
+    });
+    prompter.answerSaveFile(fileName).answer(Answer::Ok);
 
     ui::previewPrintJob(job);
 
     EXPECT_EQ(paintedPages, 2);
     EXPECT_EQ(prompter.prompts(PromptKind::Modal).front().caption, QStringLiteral("预览"));
+    EXPECT_TRUE(openAfterPrinting);
+    EXPECT_TRUE(pdfText(fileName).contains(QStringLiteral("第一页")));
 }

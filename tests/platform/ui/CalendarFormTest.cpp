@@ -101,6 +101,12 @@ TEST(CalendarForm, TypingAYearChangesTheBoxOnlyUntilTheNextArrowClick)
     EXPECT_EQ(form.date(), QDate(2011, 3, 1));
 }
 
+TEST(CalendarForm, WeekdaysAreNamedInChinese)
+{
+    TCalendarForm form(nullptr, Today);
+    EXPECT_EQ(form.Calendar->locale().dayName(7, QLocale::ShortFormat), QStringLiteral("周日"));
+}
+
 TEST(SelectDate, ConfirmedStoresTheCalendarsDateCancelledKeepsTheDate)
 {
     const struct
@@ -116,6 +122,31 @@ TEST(SelectDate, ConfirmedStoresTheCalendarsDateCancelledKeepsTheDate)
          QDate(2005, 2, 15)},
         {"Enter", [](TCalendarForm& f) { QTest::keyClick(f.MonthComboBox, Qt::Key_Return); }, true,
          QDate(2005, 2, 15)},
+        // A typed year counts when confirmed, and a typed year that is no year is dropped.
+        {"typed year and OK",
+         [](TCalendarForm& f) {
+             f.YearEdit->setFocus();
+             f.YearEdit->selectAll();
+             QTest::keyClicks(f.YearEdit, QStringLiteral("2010"));
+             QTest::mouseClick(f.OkButton, Qt::LeftButton);
+         },
+         true, QDate(2010, 2, 15)},
+        {"typed year and Enter",
+         [](TCalendarForm& f) {
+             f.YearEdit->setFocus();
+             f.YearEdit->selectAll();
+             QTest::keyClicks(f.YearEdit, QStringLiteral("2012"));
+             QTest::keyClick(f.YearEdit, Qt::Key_Return);
+         },
+         true, QDate(2012, 2, 15)},
+        {"typed non-year and OK",
+         [](TCalendarForm& f) {
+             f.YearEdit->setFocus();
+             f.YearEdit->selectAll();
+             QTest::keyClicks(f.YearEdit, QStringLiteral("12"));
+             QTest::mouseClick(f.OkButton, Qt::LeftButton);
+         },
+         true, QDate(2005, 2, 15)},
         {"cancel", [](TCalendarForm& f) { QTest::mouseClick(f.CancelButton, Qt::LeftButton); }, false,
          QDate(2005, 3, 15)},
         {"Esc", [](TCalendarForm& f) { QTest::keyClick(f.MonthComboBox, Qt::Key_Escape); }, false,

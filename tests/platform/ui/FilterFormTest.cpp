@@ -100,3 +100,25 @@ TEST(FilterForm, ABoxAddedLaterBecomesTheLastOne)
     QTest::keyClick(industry, Qt::Key_Return);
     EXPECT_EQ(d.form.result(), QDialog::Accepted);
 }
+
+TEST(FilterForm, OnlyFilledBoxesAreLookedForTrimmed)
+{
+    const QStringList fields{"SSGQ", "TWBH", "YZXM"};
+    const struct
+    {
+        QStringList texts;
+        QStringList fields;
+        QVariantList values;
+    } cases[] = {
+        {{"", "A7", ""}, {"TWBH"}, {"A7"}},
+        {{" 一区 ", "", "O'Brien"}, {"SSGQ", "YZXM"}, {QStringLiteral("一区"), "O'Brien"}},
+        {{"  ", "", ""}, {}, {}},
+        {{"一区", "1", "张三"}, fields, {QStringLiteral("一区"), "1", QStringLiteral("张三")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.join(u'|').toStdString());
+        const LocateCriteria criteria = locateCriteria(fields, c.texts);
+        EXPECT_EQ(criteria.fields, c.fields);
+        EXPECT_EQ(criteria.values, c.values);
+    }
+}

@@ -46,6 +46,7 @@ TEST(QtPrompter, ShowsTheTextCaptionAndChineseButtonsAndReportsTheButtonClicked)
     } cases[] = {
         {Buttons::Ok, {"确定"}, "确定", Answer::Ok},
         {Buttons::OkCancel, {"取消", "确定"}, "取消", Answer::Cancel},
+        {Buttons::OkCancelDefaultCancel, {"取消", "确定"}, "确定", Answer::Ok},
         {Buttons::YesNo, {"否(&N)", "是(&Y)"}, "是(&Y)", Answer::Yes},
         {Buttons::YesNoCancel, {"取消", "否(&N)", "是(&Y)"}, "否(&N)", Answer::No},
     };
@@ -94,4 +95,20 @@ TEST(QtPrompter, ABoxWithoutCaptionTakesTheDefaultOne)
     });
     prompter.message(MessageKind::Error, QStringLiteral("出错了"), QString(), Buttons::Ok);
     EXPECT_EQ(caption, DefaultCaption);
+}
+
+TEST(QtPrompter, EnterGivesTheDefaultWhichIsCancelForWhatCannotBeUndone)
+{
+    const struct
+    {
+        Buttons buttons;
+        Answer answer;
+    } cases[] = {{Buttons::OkCancel, Answer::Ok}, {Buttons::OkCancelDefaultCancel, Answer::Cancel}};
+    for (const auto& c : cases) {
+        QtPrompter prompter;
+        whenBoxOpens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        EXPECT_EQ(
+            prompter.message(MessageKind::Question, QStringLiteral("删除吗？"), DefaultCaption, c.buttons),
+            c.answer);
+    }
 }
