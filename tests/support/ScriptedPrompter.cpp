@@ -188,6 +188,7 @@ std::optional<QString> ScriptedPrompter::askSaveFileName(const ui::FileDialogReq
 {
     Prompt prompt = makePrompt(PromptKind::SaveFile, request.filter, request.title);
     prompt.folder = request.initialFolder;
+    prompt.fileName = request.fileName;
     return takeOr<std::optional<QString>>(prompt, std::nullopt);
 }
 

@@ -28,6 +28,7 @@ struct Prompt
     Buttons buttons = Buttons::Ok;
     MessageKind messageKind = MessageKind::Information;
     QString folder;
+    QString fileName; // the name a file dialog proposes
 };
 
 // Acts on a modal window instead of the user: sets its controls, types, clicks, accepts or
