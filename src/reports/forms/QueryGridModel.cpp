@@ -2,7 +2,6 @@
 
 #include "reports/CountPicture.h"
 
-#include <QFont>
 #include <QPalette>
 
 namespace dorvex {
@@ -146,13 +145,6 @@ QVariant QueryGridModel::data(const QModelIndex& index, int role) const
                    : reports::countPicture(reports::GroupFooterCountPicture, groupOf(index).count);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (kind == ItemKind::Row && numeric ? Qt::AlignRight : Qt::AlignLeft));
-    case Qt::FontRole:
-        if (kind == ItemKind::Group) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
     case Qt::BackgroundRole:
         if (kind == ItemKind::Footer)
             return QPalette().brush(QPalette::AlternateBase);
