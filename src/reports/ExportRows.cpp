@@ -37,7 +37,11 @@ qsizetype DataSetRows::rowCount() const
 ExportCell DataSetRows::cell(qsizetype row, int column) const
 {
     const db::Field* field = dataSet_.field(fieldIndexes_.at(column));
-    const QVariant value = dataSet_.valueAt(int(row), field->index());
+    if (row != cachedRow_) {
+        dataSet_.valuesAt(int(row), cachedValues_);
+        cachedRow_ = row;
+    }
+    const QVariant value = cachedValues_.value(field->index());
     ExportCell cell{field->displayTextOf(value), std::nullopt};
     if (!value.isNull() && db::isNumericKind(field->kind())) {
         cell.number = field->kind() == db::FieldKind::Currency ? value.value<Currency>().toDouble()

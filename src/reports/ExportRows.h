@@ -3,6 +3,7 @@
 #include "platform/db/FieldKind.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -59,6 +60,9 @@ public:
 private:
     const db::DataSet& dataSet_;
     QList<int> fieldIndexes_;
+    // The last row read: its cells are asked for one after another.
+    mutable qsizetype cachedRow_ = -1;
+    mutable QVariantList cachedValues_;
 };
 
 } // namespace dorvex::reports

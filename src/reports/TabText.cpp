@@ -46,7 +46,8 @@ bool writeTabText(const ExportRows& rows, QIODevice& device, const ExportProgres
     for (const ExportColumn& column : rows.columns())
         values.append(column.heading);
     const qsizetype columnCount = values.size();
-    sink.append(text::encodeGb(tabSeparatedLine(values) + LineEnd));
+    // Converted in pieces of many lines: each conversion sets up the converter anew.
+    QString pending = tabSeparatedLine(values) + LineEnd;
     const qsizetype count = rows.rowCount();
     for (qsizetype row = 0; row < count; ++row) {
         if (progress && row % 1024 == 0 && !progress(row, count))
@@ -54,8 +55,13 @@ bool writeTabText(const ExportRows& rows, QIODevice& device, const ExportProgres
         values.clear();
         for (int column = 0; column < columnCount; ++column)
             values.append(rows.cell(row, column).text);
-        sink.append(text::encodeGb(tabSeparatedLine(values)));
+        pending += tabSeparatedLine(values);
+        if (pending.size() >= 1 << 18) {
+            sink.append(text::encodeGb(pending));
+            pending.clear();
+        }
     }
+    sink.append(text::encodeGb(pending));
     sink.flush();
     return !progress || progress(count, count);
 }

@@ -316,6 +316,24 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
     return cellToVariant(rows_->field(slot, fieldIndex), fields_[std::size_t(fieldIndex)]->kind());
 }
 
+void DataSet::valuesAt(int row, QVariantList& values) const
+{
+    values.clear();
+    if (!isActive() || row < 0 || row >= recordCount())
+        return;
+    const quint32 slot = slotAt(row);
+    if (state_ == State::Edit && buffer_ && buffer_->slot == qint64(slot)) {
+        for (const QVariant& value : buffer_->values)
+            values.append(value);
+        return;
+    }
+    std::vector<Cell> cells(fields_.size());
+    rows_->fields(slot, cells);
+    values.reserve(qsizetype(cells.size()));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        values.append(cellToVariant(cells[i], fields_[i]->kind()));
+}
+
 Field* DataSet::field(int index) const
 {
     if (index < 0 || index >= fieldCount())

@@ -88,6 +88,8 @@ public:
     // without moving the cursor, as grids read rows; the row being edited gives its edited
     // values. A record being inserted is not among the rows yet. Null outside the rows.
     QVariant valueAt(int row, int fieldIndex) const;
+    // Every field's value at a row, as valueAt gives them, read in one pass along the row.
+    void valuesAt(int row, QVariantList& values) const;
 
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field* field(int index) const;

@@ -105,7 +105,9 @@ std::optional<QVariant> toCurrency(const QVariant& input)
     return QVariant::fromValue(Currency::fromDouble(*number));
 }
 
-std::optional<QDateTime> parseDateTime(const QString& text)
+// A date with an optional time of day. Kept apart from QDateTime, which consults the time zone
+// files on every construction: a date column of a million rows must not.
+std::optional<std::pair<QDate, QTime>> parseDateAndTime(const QString& text)
 {
     const QString trimmed = text.trimmed();
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
@@ -113,14 +115,22 @@ std::optional<QDateTime> parseDateTime(const QString& text)
     if (!date)
         return std::nullopt;
     if (blank < 0)
-        return QDateTime(*date, QTime(0, 0));
+        return std::pair{*date, QTime(0, 0)};
     const QString timeText = trimmed.mid(blank + 1).trimmed();
     for (const char* format : {"H:mm:ss", "H:mm", "H:mm:ss.zzz"}) {
         const QTime time = QTime::fromString(timeText, QLatin1String(format));
         if (time.isValid())
-            return QDateTime(*date, time);
+            return std::pair{*date, time};
     }
     return std::nullopt;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text)
+{
+    const auto parts = parseDateAndTime(text);
+    if (!parts)
+        return std::nullopt;
+    return QDateTime(parts->first, parts->second);
 }
 
 std::optional<QVariant> toDate(const QVariant& input)
@@ -130,9 +140,9 @@ std::optional<QVariant> toDate(const QVariant& input)
     if (input.typeId() == QMetaType::QDateTime)
         return QVariant(input.toDateTime().date());
     if (isText(input)) {
-        const auto dateTime = parseDateTime(input.toString());
-        if (dateTime)
-            return QVariant(dateTime->date());
+        const auto parts = parseDateAndTime(input.toString());
+        if (parts)
+            return QVariant(parts->first);
     }
     return std::nullopt;
 }

@@ -24,6 +24,16 @@ public:
     {
         return cellAt(store_.row(slot), index + (hasRowid_ ? 1 : 0));
     }
+    // Every field of a row, decoded in one walk along it.
+    void fields(quint32 slot, std::vector<Cell>& cells) const
+    {
+        const char* p = store_.row(slot);
+        Cell cell;
+        if (hasRowid_)
+            p = readCell(p, cell);
+        for (Cell& field : cells)
+            p = readCell(p, field);
+    }
     qint64 rowid(quint32 slot) const { return hasRowid_ ? cellAt(store_.row(slot), 0).integer : 0; }
     // The slot whose rowid is given, or -1.
     qint64 findRowid(qint64 rowid) const;

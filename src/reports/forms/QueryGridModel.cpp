@@ -39,6 +39,15 @@ void QueryGridModel::arrange(const QList<int>& groupColumns, const QList<reports
     endResetModel();
 }
 
+void QueryGridModel::reload()
+{
+    beginResetModel();
+    columns_ = rows_.columns();
+    arrangement_.reload();
+    arrangement_.arrange(arrangement_.groupColumns(), arrangement_.sortColumns());
+    endResetModel();
+}
+
 QueryGridModel::ItemKind QueryGridModel::kindOf(const QModelIndex& index) const
 {
     return kindIn(index.internalId());

@@ -22,6 +22,8 @@ public:
     const reports::ExportRows& rows() const { return rows_; }
     const reports::GridArrangement& arrangement() const { return arrangement_; }
     void arrange(const QList<int>& groupColumns, const QList<reports::SortColumn>& sortColumns);
+    // Reads the source's values anew (after its rows changed) and arranges them as before.
+    void reload();
 
     ItemKind kindOf(const QModelIndex& index) const;
     // The source row of a data row.
