@@ -60,8 +60,11 @@ public:
 private:
     const db::DataSet& dataSet_;
     QList<int> fieldIndexes_;
-    // The last row read: its cells are asked for one after another.
+    // The row last read. An export asks for its cells one after another, so from the second
+    // cell of a row on the whole row is decoded at once; a sort or a grouping reads one
+    // column and decodes only that cell of each row.
     mutable qsizetype cachedRow_ = -1;
+    mutable bool cachedWhole_ = false;
     mutable QVariantList cachedValues_;
 };
 
