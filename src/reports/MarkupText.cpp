@@ -1,5 +1,7 @@
 #include "reports/MarkupText.h"
 
+#include <algorithm>
+
 namespace dorvex::reports {
 
 namespace {
@@ -13,10 +15,20 @@ bool xmlCanHold(char16_t c, bool pairedSurrogate)
     return !QChar::isSurrogate(c) || pairedSurrogate;
 }
 
+bool needsEscaping(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'' || QChar::isSurrogate(u) ||
+           u >= 0xFFFE;
+}
+
 } // namespace
 
 QString escapedMarkup(const QString& text)
 {
+    // Most values need nothing: they are kept as they are, without a copy.
+    if (std::none_of(text.begin(), text.end(), needsEscaping))
+        return text;
     QString out;
     out.reserve(text.size() + 16);
     for (qsizetype i = 0; i < text.size(); ++i) {

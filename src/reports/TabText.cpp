@@ -3,19 +3,28 @@
 #include "platform/text/GbCodec.h"
 #include "reports/ExportSink.h"
 
+#include <algorithm>
+
 namespace dorvex::reports {
 
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
 
-QString flattened(QString value)
+bool breaksColumns(QChar c)
 {
-    for (QChar& c : value) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Most values hold no tab or line break: they are appended as they are, without a copy.
+void appendFlattened(QString& line, const QString& value)
+{
+    if (std::none_of(value.begin(), value.end(), breaksColumns)) {
+        line += value;
+        return;
     }
-    return value;
+    for (const QChar c : value)
+        line += breaksColumns(c) ? QLatin1Char(' ') : c;
 }
 
 } // namespace
@@ -26,7 +35,7 @@ QString tabSeparatedLine(const QStringList& values)
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += QLatin1Char('\t');
-        line += flattened(values.at(i));
+        appendFlattened(line, values.at(i));
     }
     return line + LineEnd;
 }

@@ -219,6 +219,8 @@ void TDDMMainForm::dressItemGrid()
     ui::DataSetModel& model = DBGridEh2->dataModel();
     if (model.columnCount() > 0)
         emit model.headerDataChanged(Qt::Horizontal, 0, model.columnCount() - 1);
+    // The titles changed after the grid fitted its columns to the field names.
+    DBGridEh2->fitColumns();
 }
 
 QString TDDMMainForm::currentSet() const
