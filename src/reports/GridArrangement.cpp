@@ -1,5 +1,6 @@
 #include "reports/GridArrangement.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +8,9 @@
 
 namespace dorvex::reports {
 
-// The values of one column, read once: numbers for a number column, the shown texts otherwise.
+// The values of one column, read once: numbers for a number column, and for every column its
+// distinct shown texts with each row's place among them. Texts are ordered once, among the
+// distinct ones, so that sorting and cutting compare whole numbers.
 class GridArrangement::ColumnKeys
 {
 public:
@@ -15,15 +18,29 @@ public:
         : numeric_(db::isNumericKind(source.columns().at(column).kind))
     {
         const qsizetype count = source.rowCount();
-        texts_.resize(std::size_t(count));
+        ids_.resize(std::size_t(count));
         if (numeric_)
             numbers_.resize(std::size_t(count));
+        QHash<QString, int> known;
         for (qsizetype row = 0; row < count; ++row) {
             ExportCell cell = source.cell(row, column);
             if (numeric_)
                 numbers_[std::size_t(row)] = cell.number.value_or(-std::numeric_limits<double>::infinity());
-            texts_[std::size_t(row)] = std::move(cell.text);
+            auto found = known.constFind(cell.text);
+            if (found == known.constEnd()) {
+                found = known.insert(cell.text, int(texts_.size()));
+                texts_.push_back(std::move(cell.text));
+            }
+            ids_[std::size_t(row)] = *found;
         }
+        // Each text's rank in text order, for the columns that sort by text.
+        std::vector<int> byText(texts_.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::sort(byText.begin(), byText.end(),
+                  [this](int a, int b) { return texts_[std::size_t(a)] < texts_[std::size_t(b)]; });
+        ranks_.resize(texts_.size());
+        for (std::size_t rank = 0; rank < byText.size(); ++rank)
+            ranks_[std::size_t(byText[rank])] = int(rank);
     }
 
     int compare(qsizetype a, qsizetype b) const
@@ -33,15 +50,20 @@ public:
             const double y = numbers_[std::size_t(b)];
             return x < y ? -1 : (y < x ? 1 : 0);
         }
-        return texts_[std::size_t(a)].compare(texts_[std::size_t(b)]);
+        const int x = ranks_[std::size_t(ids_[std::size_t(a)])];
+        const int y = ranks_[std::size_t(ids_[std::size_t(b)])];
+        return x < y ? -1 : (y < x ? 1 : 0);
     }
 
-    const QString& text(qsizetype row) const { return texts_[std::size_t(row)]; }
+    bool sameText(qsizetype a, qsizetype b) const { return ids_[std::size_t(a)] == ids_[std::size_t(b)]; }
+    const QString& text(qsizetype row) const { return texts_[std::size_t(ids_[std::size_t(row)])]; }
 
 private:
     bool numeric_;
     std::vector<double> numbers_;
+    std::vector<int> ids_;
     std::vector<QString> texts_;
+    std::vector<int> ranks_;
 };
 
 GridArrangement::GridArrangement(const ExportRows& source) : source_(source)
@@ -102,14 +124,13 @@ void GridArrangement::arrange(const QList<int>& groupColumns, const QList<SortCo
         const ColumnKeys& column = keys(groupColumns.at(level));
         for (qsizetype start = first; start < end;) {
             qsizetype stop = start + 1;
-            const QString& value = column.text(order_[std::size_t(start)]);
-            while (stop < end && column.text(order_[std::size_t(stop)]) == value)
+            while (stop < end && column.sameText(order_[std::size_t(stop)], order_[std::size_t(start)]))
                 ++stop;
             const int index = int(groups_.size());
             std::vector<int>& siblings = parent < 0 ? topGroups_ : groups_[std::size_t(parent)].children;
             RowGroup group;
             group.level = level;
-            group.value = value;
+            group.value = column.text(order_[std::size_t(start)]);
             group.first = start;
             group.count = stop - start;
             group.parent = parent;
