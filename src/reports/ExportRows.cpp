@@ -36,19 +36,21 @@ qsizetype DataSetRows::rowCount() const
 
 ExportCell DataSetRows::cell(qsizetype row, int column) const
 {
-    const db::Field* field = dataSet_.field(fieldIndexes_.at(column));
-    QVariant value;
     if (row != cachedRow_) {
+        dataSet_.valuesAt(int(row), cachedValues_);
         cachedRow_ = row;
-        cachedWhole_ = false;
-        value = dataSet_.valueAt(int(row), field->index());
-    } else {
-        if (!cachedWhole_) {
-            dataSet_.valuesAt(int(row), cachedValues_);
-            cachedWhole_ = true;
-        }
-        value = cachedValues_.value(field->index());
     }
+    return cellOf(column, cachedValues_.value(fieldIndexes_.at(column)));
+}
+
+ExportCell DataSetRows::columnCell(qsizetype row, int column) const
+{
+    return cellOf(column, dataSet_.valueAt(int(row), fieldIndexes_.at(column)));
+}
+
+ExportCell DataSetRows::cellOf(int column, const QVariant& value) const
+{
+    const db::Field* field = dataSet_.field(fieldIndexes_.at(column));
     ExportCell cell{field->displayTextOf(value), std::nullopt};
     if (!value.isNull() && db::isNumericKind(field->kind())) {
         cell.number = field->kind() == db::FieldKind::Currency ? value.value<Currency>().toDouble()

@@ -38,6 +38,9 @@ public:
     virtual QList<ExportColumn> columns() const = 0;
     virtual qsizetype rowCount() const = 0;
     virtual ExportCell cell(qsizetype row, int column) const = 0;
+    // The same cell when one column is read down all rows (a sort, a grouping): a source that
+    // reads whole rows at once may read just the one cell here.
+    virtual ExportCell columnCell(qsizetype row, int column) const { return cell(row, column); }
 };
 
 // Called as rows are written; returning false cancels the export.
@@ -56,15 +59,15 @@ public:
     QList<ExportColumn> columns() const override;
     qsizetype rowCount() const override;
     ExportCell cell(qsizetype row, int column) const override;
+    ExportCell columnCell(qsizetype row, int column) const override;
 
 private:
+    ExportCell cellOf(int column, const QVariant& value) const;
+
     const db::DataSet& dataSet_;
     QList<int> fieldIndexes_;
-    // The row last read. An export asks for its cells one after another, so from the second
-    // cell of a row on the whole row is decoded at once; a sort or a grouping reads one
-    // column and decodes only that cell of each row.
+    // The row last read whole: an export asks for its cells one after another.
     mutable qsizetype cachedRow_ = -1;
-    mutable bool cachedWhole_ = false;
     mutable QVariantList cachedValues_;
 };
 

@@ -23,7 +23,7 @@ public:
             numbers_.resize(std::size_t(count));
         QHash<QString, int> known;
         for (qsizetype row = 0; row < count; ++row) {
-            ExportCell cell = source.cell(row, column);
+            ExportCell cell = source.columnCell(row, column);
             if (numeric_)
                 numbers_[std::size_t(row)] = cell.number.value_or(-std::numeric_limits<double>::infinity());
             auto found = known.constFind(cell.text);
