@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldValue.h"
 #include "platform/text/Currency.h"
 
 namespace dorvex::reports {
@@ -37,15 +38,38 @@ qsizetype DataSetRows::rowCount() const
 ExportCell DataSetRows::cell(qsizetype row, int column) const
 {
     if (row != cachedRow_) {
-        dataSet_.valuesAt(int(row), cachedValues_);
+        cachedStored_ = dataSet_.cellsAt(int(row), cachedCells_);
+        if (!cachedStored_)
+            dataSet_.valuesAt(int(row), cachedValues_);
         cachedRow_ = row;
     }
-    return cellOf(column, cachedValues_.value(fieldIndexes_.at(column)));
+    const int index = fieldIndexes_.at(column);
+    if (!cachedStored_)
+        return cellOf(column, cachedValues_.value(index));
+    if (std::size_t(index) >= cachedCells_.size())
+        return {};
+    return cellOf(column, cachedCells_[std::size_t(index)]);
 }
 
 ExportCell DataSetRows::columnCell(qsizetype row, int column) const
 {
     return cellOf(column, dataSet_.valueAt(int(row), fieldIndexes_.at(column)));
+}
+
+ExportCell DataSetRows::cellOf(int column, const db::Cell& stored) const
+{
+    const db::Field* field = dataSet_.field(fieldIndexes_.at(column));
+    const db::FieldKind kind = field->kind();
+    // Whole numbers and decimals stored as such are their own number; money and the rest
+    // are read as the field reads them.
+    if ((kind == db::FieldKind::Integer && stored.type == db::StorageClass::Integer) ||
+        (kind == db::FieldKind::Float && stored.type == db::StorageClass::Real)) {
+        const double number = stored.type == db::StorageClass::Integer ? double(stored.integer) : stored.real;
+        return {field->displayTextOf(stored), number};
+    }
+    if (stored.isNull() || !db::isNumericKind(kind))
+        return {field->displayTextOf(stored), std::nullopt};
+    return cellOf(column, db::cellToVariant(stored, kind));
 }
 
 ExportCell DataSetRows::cellOf(int column, const QVariant& value) const

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/db/FieldKind.h"
+#include "platform/db/RowCodec.h"
 
 #include <QList>
 #include <QVariantList>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace dorvex::db {
 class DataSet;
@@ -63,11 +65,14 @@ public:
 
 private:
     ExportCell cellOf(int column, const QVariant& value) const;
+    ExportCell cellOf(int column, const db::Cell& stored) const;
 
     const db::DataSet& dataSet_;
     QList<int> fieldIndexes_;
     // The row last read whole: an export asks for its cells one after another.
     mutable qsizetype cachedRow_ = -1;
+    mutable bool cachedStored_ = false;
+    mutable std::vector<db::Cell> cachedCells_;
     mutable QVariantList cachedValues_;
 };
 

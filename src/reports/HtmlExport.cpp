@@ -21,20 +21,25 @@ bool writeHtml(const ExportRows& rows, QIODevice& device, const ExportProgress& 
     sink.append(head.toUtf8());
 
     const qsizetype count = rows.rowCount();
-    QString line;
+    // Converted in pieces of many rows: each conversion has its own cost.
+    QString pending;
     for (qsizetype row = 0; row < count; ++row) {
         if (progress && row % 1024 == 0 && !progress(row, count))
             return false;
-        line = QStringLiteral("<tr>");
+        pending += QLatin1String("<tr>");
         for (int column = 0; column < columns.size(); ++column) {
             const ExportCell cell = rows.cell(row, column);
-            line += cell.number ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>");
-            line += escapedMarkup(cell.text);
-            line += QStringLiteral("</td>");
+            pending += cell.number ? QLatin1String("<td class=\"n\">") : QLatin1String("<td>");
+            pending += escapedMarkup(cell.text);
+            pending += QLatin1String("</td>");
         }
-        line += QStringLiteral("</tr>\n");
-        sink.append(line.toUtf8());
+        pending += QLatin1String("</tr>\n");
+        if (pending.size() >= 1 << 18) {
+            sink.append(pending.toUtf8());
+            pending.clear();
+        }
     }
+    sink.append(pending.toUtf8());
     sink.append(QByteArrayLiteral("</tbody>\n</table>\n</body>\n</html>\n"));
     sink.flush();
     return !progress || progress(count, count);

@@ -61,10 +61,12 @@ bool writeTabText(const ExportRows& rows, QIODevice& device, const ExportProgres
     for (qsizetype row = 0; row < count; ++row) {
         if (progress && row % 1024 == 0 && !progress(row, count))
             return false;
-        values.clear();
-        for (int column = 0; column < columnCount; ++column)
-            values.append(rows.cell(row, column).text);
-        pending += tabSeparatedLine(values);
+        for (int column = 0; column < columnCount; ++column) {
+            if (column > 0)
+                pending += QLatin1Char('\t');
+            appendFlattened(pending, rows.cell(row, column).text);
+        }
+        pending += LineEnd;
         if (pending.size() >= 1 << 18) {
             sink.append(text::encodeGb(pending));
             pending.clear();

@@ -334,6 +334,19 @@ void DataSet::valuesAt(int row, QVariantList& values) const
         values.append(cellToVariant(cells[i], fields_[i]->kind()));
 }
 
+bool DataSet::cellsAt(int row, std::vector<Cell>& cells) const
+{
+    cells.clear();
+    if (!isActive() || row < 0 || row >= recordCount())
+        return true;
+    const quint32 slot = slotAt(row);
+    if (state_ == State::Edit && buffer_ && buffer_->slot == qint64(slot))
+        return false;
+    cells.resize(fields_.size());
+    rows_->fields(slot, cells);
+    return true;
+}
+
 Field* DataSet::field(int index) const
 {
     if (index < 0 || index >= fieldCount())

@@ -90,6 +90,10 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     // Every field's value at a row, as valueAt gives them, read in one pass along the row.
     void valuesAt(int row, QVariantList& values) const;
+    // Every field's stored cell at a row, for readers of many rows (Field::displayTextOf).
+    // The cells point into the rows and hold until the data set changes. False, and no
+    // cells, for the row being edited: its values are not stored yet (use valuesAt).
+    bool cellsAt(int row, std::vector<Cell>& cells) const;
 
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field* field(int index) const;

@@ -7,6 +7,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/ShortDate.h"
 
+#include <cmath>
+
 namespace dorvex::db {
 
 Field::Field(DataSet& dataSet, int index, FieldInfo info)
@@ -117,6 +119,62 @@ QString Field::displayTextOf(const QVariant& current) const
     default:
         return valueText(current);
     }
+}
+
+namespace {
+
+// "2024-01-31" as stored, when it is a real date: the short date is the same digits.
+std::optional<QString> storedDateAsShortDate(QByteArrayView bytes)
+{
+    if (bytes.size() != 10 || bytes[4] != '-' || bytes[7] != '-')
+        return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (int i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+            if (bytes[i] < '0' || bytes[i] > '9')
+                return std::nullopt;
+            parts[part] = parts[part] * 10 + (bytes[i] - '0');
+        }
+    }
+    if (!QDate::isValid(parts[0], parts[1], parts[2]))
+        return std::nullopt;
+    QString text = QString::fromLatin1(bytes.data(), 10);
+    text[4] = QLatin1Char('.');
+    text[7] = QLatin1Char('.');
+    return text;
+}
+
+} // namespace
+
+QString Field::displayTextOf(const Cell& cell) const
+{
+    switch (cell.type) {
+    case StorageClass::Null:
+        return QString();
+    case StorageClass::Text:
+        if (kind() == FieldKind::String || kind() == FieldKind::Memo || kind() == FieldKind::Unknown)
+            return QString::fromUtf8(cell.bytes);
+        if (kind() == FieldKind::Date) {
+            if (auto text = storedDateAsShortDate(cell.bytes))
+                return *text;
+        }
+        break;
+    case StorageClass::Integer:
+        if (kind() == FieldKind::Integer) {
+            return displayFormat_.isEmpty() ? QString::number(cell.integer)
+                                            : text::formatNumber(double(cell.integer), displayFormat_);
+        }
+        break;
+    case StorageClass::Real:
+        if (kind() == FieldKind::Float && std::isfinite(cell.real))
+            return text::formatNumber(cell.real, displayFormat_);
+        break;
+    case StorageClass::Blob:
+        break;
+    }
+    return displayTextOf(cellToVariant(cell, kind()));
 }
 
 QStringList splitFieldNames(const QString& names)

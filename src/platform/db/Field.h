@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/FieldKind.h"
+#include "platform/db/RowCodec.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -92,6 +93,9 @@ public:
     QString displayText() const;
     // The same for a value of this field at another row (grids read rows without moving).
     QString displayTextOf(const QVariant& value) const;
+    // The same for a stored cell of this field, without the detour through a QVariant for
+    // plain text, whole numbers, decimals and dates: exports read millions of cells.
+    QString displayTextOf(const Cell& cell) const;
 
 private:
     DataSet& dataSet_;

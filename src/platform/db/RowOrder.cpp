@@ -4,6 +4,7 @@
 #include "platform/error/AppError.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace dorvex::db {
 
@@ -34,14 +35,28 @@ void sortSlots(std::vector<quint32>& order, const RowTable& rows, const std::vec
 {
     if (keys.empty())
         return;
-    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        for (const SortKey& key : keys) {
-            const int order = compareCells(rows.field(a, key.field), rows.field(b, key.field));
+    // Reading a cell walks its row from the start: each row's key cells are read once, not
+    // once per comparison.
+    const std::size_t width = keys.size();
+    std::vector<Cell> cells(order.size() * width);
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        for (std::size_t k = 0; k < width; ++k)
+            cells[position * width + k] = rows.field(order[position], keys[k].field);
+    }
+    std::vector<quint32> positions(order.size());
+    std::iota(positions.begin(), positions.end(), quint32(0));
+    std::stable_sort(positions.begin(), positions.end(), [&](quint32 a, quint32 b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int order = compareCells(cells[a * width + k], cells[b * width + k]);
             if (order != 0)
-                return key.descending ? order > 0 : order < 0;
+                return keys[k].descending ? order > 0 : order < 0;
         }
         return false;
     });
+    std::vector<quint32> sorted(order.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        sorted[i] = order[positions[i]];
+    order.swap(sorted);
 }
 
 } // namespace dorvex::db

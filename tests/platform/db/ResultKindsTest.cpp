@@ -115,4 +115,30 @@ TEST_F(ResultKindsTest, AggregatedMoneyStaysExactAndDatesShowFilterAndAlignAsDat
     EXPECT_EQ(query.fieldByName("Total")->asString(), "0.3");
 }
 
+// Exports read stored cells straight to text; every cell must read as the field shows it.
+TEST_F(ResultKindsTest, StoredCellsShowAsTheirValues)
+{
+    connection.execute("INSERT INTO Stall VALUES ('D1', '', '04', 1e300, 0.125, '2024-02-30', 1, 7.5)");
+    connection.execute("INSERT INTO Stall VALUES ('D2', ' ', '04', 3, -1, '2024-02-29', 0, -12)");
+    connection.execute("INSERT INTO Stall VALUES ('D3', 'x', '04', 'abc', 'n/a', 'soon', 1, '12')");
+    connection.execute("INSERT INTO Stall VALUES ('D4', 'y', '04', 2.5, 4, '  ', 1, 1234567)");
+    TableCursor stalls;
+    stalls.setConnection(&connection);
+    stalls.setTableName("Stall");
+    stalls.open();
+    for (const QString& format : {QString(), QStringLiteral("#,##0.00")}) {
+        for (int i = 0; i < stalls.fieldCount(); ++i)
+            stalls.field(i)->setDisplayFormat(format);
+        std::vector<Cell> cells;
+        for (int row = 0; row < stalls.recordCount(); ++row) {
+            ASSERT_TRUE(stalls.cellsAt(row, cells));
+            for (int i = 0; i < stalls.fieldCount(); ++i) {
+                const Field* field = stalls.field(i);
+                EXPECT_EQ(field->displayTextOf(cells[std::size_t(i)]), field->displayTextOf(stalls.valueAt(row, i)))
+                    << "row " << row << ", " << field->name().toStdString() << ", format " << format.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

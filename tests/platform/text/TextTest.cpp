@@ -20,6 +20,34 @@ TEST(GbCodec, RoundTripsGb2312AndBeyond)
     EXPECT_TRUE(encodeGb(QString()).isEmpty());
 }
 
+TEST(GbCodec, EveryCharacterSurvivesAndTheRangesEndWhereTheyShould)
+{
+    // Every character of the basic plane but the surrogates and the private use area (some of
+    // whose points the system's converter has no bytes for).
+    QString plane;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        if (code < 0xD800 || code > 0xF8FF)
+            plane += QChar(char16_t(code));
+    }
+    EXPECT_EQ(decodeGb(encodeGb(plane)), plane);
+
+    const struct
+    {
+        char32_t code;
+        QByteArray bytes;
+    } cases[] = {
+        {U'€', "\xA2\xE3"},
+        {0x80, "\x81\x30\x81\x30"},
+        {0xFFFF, "\x84\x31\xA4\x39"},
+        {0x10000, "\x90\x30\x81\x30"},
+        {0x10FFFF, "\xE3\x32\x9A\x35"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(encodeGb(QString::fromUcs4(&c.code, 1)), c.bytes) << std::hex << quint32(c.code);
+    // A lone half of a surrogate pair is written as the replacement character, not dropped.
+    EXPECT_EQ(encodeGb(QString(QChar(char16_t(0xD800))) + "A"), encodeGb(QString::fromUtf8("\uFFFDA")));
+}
+
 TEST(GbCodec, InvalidBytesBecomeReplacementCharacters)
 {
     EXPECT_EQ(decodeGb(QByteArray("A\xFF"
