@@ -1,28 +1,43 @@
 #include "platform/print/GridPrintJob.h"
 
+#include "platform/print/PagedGrid.h"
+
 #include "platform/text/ShortDate.h"
 
 #include <QDate>
 #include <QFont>
-#include <QPagedPaintDevice>
-#include <QPainter>
+#include <QRectF>
 #include <algorithm>
+#include <memory>
 
 namespace dorvex::print {
 
 namespace {
 
-void paintRow(QPainter& painter, const QStringList& cells, qreal top, qreal width, qreal height)
+class GridTextRows : public GridRows
 {
-    const qreal cellWidth = width / std::max<qsizetype>(1, cells.size());
-    for (int i = 0; i < cells.size(); ++i) {
-        const QRectF box(i * cellWidth, top, cellWidth, height);
-        painter.drawRect(box);
-        const QRectF inner = box.adjusted(2, 0, -2, 0);
-        painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(cells[i], Qt::ElideRight, int(inner.width())));
+public:
+    explicit GridTextRows(GridText grid) : grid_(std::move(grid)) {}
+    qsizetype rowCount() const override { return grid_.rows.size(); }
+    QString text(qsizetype row, int column) const override { return grid_.rows[row].value(column); }
+    const GridText& grid() const { return grid_; }
+
+private:
+    GridText grid_;
+};
+
+// The paged grid keeps a reference to its rows: both live as long as the job.
+class OwnedGrid : public PagedGrid
+{
+public:
+    OwnedGrid(std::unique_ptr<GridTextRows> rows, QList<GridColumn> columns, GridPageSetup setup)
+        : PagedGrid(std::move(columns), *rows, std::move(setup)), rows_(std::move(rows))
+    {
     }
-}
+
+private:
+    std::unique_ptr<GridTextRows> rows_;
+};
 
 } // namespace
 
@@ -33,28 +48,23 @@ QString expandPageMacros(const QString& text)
 
 PrintJob gridPrintJob(const QString& title, const GridText& grid, const QString& pageText)
 {
-    const QString pageLine = expandPageMacros(pageText);
-    PrintJob job(title, [grid, title, pageLine](QPainter& painter, QPagedPaintDevice& device) {
-        painter.setFont(QFont(QStringLiteral("宋体"), 10));
-        const qreal width = device.width();
-        const qreal line = painter.fontMetrics().height() * 1.4;
-        const int rowsPerPage = std::max(1, int((device.height() - 3 * line) / line));
-        for (qsizetype first = 0; first == 0 || first < grid.rows.size(); first += rowsPerPage) {
-            if (first > 0)
-                device.newPage();
-            painter.drawText(QRectF(0, 0, width, line), Qt::AlignCenter, title);
-            painter.drawText(QRectF(0, line, width, line), Qt::AlignVCenter | Qt::AlignRight, pageLine);
-            qreal top = 2 * line;
-            paintRow(painter, grid.titles, top, width, line);
-            for (qsizetype row = first; row < std::min(grid.rows.size(), first + rowsPerPage); ++row)
-                paintRow(painter, grid.rows[row], top += line, width, line);
-        }
-    });
+    GridPageSetup setup;
+    setup.title.centre = title;
+    setup.header.right = expandPageMacros(pageText);
+    setup.footer.centre = QStringLiteral("第 &[Page] 页  共 &[Pages] 页");
+    setup.rowHeight = 0;
     // Wide lists turn the page sideways, so that the titles keep their room.
     const auto orientation = grid.titles.size() > 6 ? QPageLayout::Landscape : QPageLayout::Portrait;
-    job.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter));
-    return job;
+    setup.pageLayout =
+        QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    // The columns share the paper's width.
+    const qreal paperWidth = setup.pageLayout.paintRect(QPageLayout::Inch).width() * 96;
+    const int count = int(std::max<qsizetype>(1, grid.titles.size()));
+    QList<GridColumn> columns;
+    for (const QString& heading : grid.titles)
+        columns.append({heading, int(paperWidth / count) - 2, Qt::AlignLeft});
+    auto rows = std::make_unique<GridTextRows>(grid);
+    return pagedGridJob(title, std::make_shared<OwnedGrid>(std::move(rows), columns, setup));
 }
 
 } // namespace dorvex::print

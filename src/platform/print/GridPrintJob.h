@@ -17,9 +17,10 @@ struct GridText
 // Replaces the page macro "%[Today]" by today in the short date format.
 QString expandPageMacros(const QString& text);
 
-// A paged printout of a grid: on every page the centred title, the page text on the right
-// (macros expanded), the column titles and as many rows as fit, with 2 mm margins. More than
-// six columns turn the page sideways.
+// A paged printout of a grid (PagedGrid): on every page the centred title, the page text on
+// the right (macros expanded), the column titles, as many rows as fit (each as high as its
+// text needs) and the page number, with 2 mm margins; the columns share the paper's width.
+// More than six columns turn the page sideways.
 PrintJob gridPrintJob(const QString& title, const GridText& grid,
                       const QString& pageText = QStringLiteral("%[Today]"));
 

@@ -46,6 +46,23 @@ PrintJob::PrintJob(QString title, PaintPages paintPages)
 {
 }
 
+PrintJob::PrintJob(QString title, std::shared_ptr<PageSource> pages, const QPageLayout& layout)
+    : title_(std::move(title)), pageSource_(std::move(pages)), pageLayout_(layout)
+{
+    paintPages_ = [source = pageSource_](QPainter& painter, QPagedPaintDevice& device) {
+        const int count = source->pageCount();
+        const qreal scale = device.logicalDpiX() / 96.0;
+        for (int page = 0; page < count; ++page) {
+            if (page > 0)
+                device.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            source->paintPage(painter, page);
+            painter.restore();
+        }
+    };
+}
+
 void PrintJob::paint(QPagedPaintDevice& device) const
 {
     QPainter painter;
