@@ -8,6 +8,11 @@
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "reports/forms/GridQueryForm.h"
+#include "reports/forms/SelectGQForm.h"
+#include "app/DataModules.h"
+#include "platform/ui/Prompter.h"
+
+#include <QApplication>
 
 namespace dorvex {
 
@@ -23,6 +28,13 @@ std::function<void()> tableEditor(const QString& identifier)
 std::function<void()> gridQuery(const QString& identifier)
 {
     return [identifier] { ShowGridQuery(identifier, QString(), true); };
+}
+
+// The stall detail list for an area chosen first.
+void stallDetailList()
+{
+    TSelectGQForm choice(DataModules(), QApplication::activeWindow());
+    ui::prompter().runModal(choice);
 }
 
 } // namespace
@@ -51,6 +63,7 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("发票查询"), gridQuery(InvoiceQuery)},
         {QStringLiteral("收据查询"), gridQuery(ReceiptQuery)},
         {QStringLiteral("租金查询"), gridQuery(RentQuery)},
+        {QStringLiteral("摊位明细表"), stallDetailList},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };

@@ -184,14 +184,19 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     db::Field* field = fieldAt(index.column());
     if (role != Qt::EditRole || !field || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    db::DataSet& set = field->dataSet();
+    return editFieldFromGrid(*field, index.row() != currentRow_ ? dataSetRowAt(set, index.row()) + 1 : 0, value);
+}
+
+bool editFieldFromGrid(db::Field& field, int recNo, const QVariant& value)
+{
     // Called from inside the view's own code, which an exception must not pass through.
     try {
-        db::DataSet& set = field->dataSet();
-        if (index.row() != currentRow_)
-            set.setRecNo(dataSetRowAt(set, index.row()) + 1);
-        if (db::valueText(field->value()) == value.toString())
+        if (recNo > 0)
+            field.dataSet().setRecNo(recNo);
+        if (db::valueText(field.value()) == value.toString())
             return false;
-        field->setValue(value);
+        field.setValue(value);
         return true;
     } catch (...) {
         showErrorLater(std::current_exception());

@@ -60,4 +60,9 @@ private:
     bool rowIndicator_ = false;
 };
 
+// A value typed into a grid's cell: the field's data set moves to the record (1-based; 0 stays
+// where it is) and the field takes the value. False when nothing changed; an error is shown
+// once the view's edit has ended, and the field keeps its value.
+bool editFieldFromGrid(db::Field& field, int recNo, const QVariant& value);
+
 } // namespace dorvex::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/PrintWindows.h"
 
 #include "platform/print/PrintJob.h"
+#include "platform/ui/PagePreview.h"
 #include "platform/ui/Prompter.h"
 #include <QAction>
 
@@ -31,6 +32,11 @@ QAction* previewPrintAction(QPrintPreviewDialog& preview)
 
 void previewPrintJob(const print::PrintJob& job)
 {
+    if (job.pageSource()) {
+        PagePreview preview(job, QApplication::activeWindow());
+        prompter().runModal(preview);
+        return;
+    }
     QPrintPreviewDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(job.title());
     // Large enough to read a page at a glance.

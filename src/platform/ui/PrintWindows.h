@@ -10,7 +10,8 @@ namespace dorvex::ui {
 
 // Shows the job in the print preview, modal to the active window, with its tool bar (zoom,
 // pages, orientation, page setup). Its print button prints the job as printWithNotice does,
-// on the page as set up in the preview, and leaves the preview open.
+// on the page as set up in the preview, and leaves the preview open. A job made from a page
+// source gets the PagePreview instead: its first page shows before the rest are laid out.
 void previewPrintJob(const print::PrintJob& job);
 
 // Prints the job on the current printer without a dialog. With no printer installed, a save
