@@ -7,6 +7,8 @@
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
+#include "reports/DateRec.h"
+#include "reports/forms/ChartForm.h"
 #include "reports/forms/GridQueryForm.h"
 
 namespace dorvex {
@@ -23,6 +25,18 @@ std::function<void()> tableEditor(const QString& identifier)
 std::function<void()> gridQuery(const QString& identifier)
 {
     return [identifier] { ShowGridQuery(identifier, QString(), true); };
+}
+
+// The industry distribution of all stalls, as a pie with its labels.
+void showIndustryChart()
+{
+    DateRec.Title = QStringLiteral("行业分布比例图");
+    DateRec.Sql = QStringLiteral("SELECT * FROM ") + market::IndustryCounts;
+    DateRec.LeftAxisTitle = QStringLiteral("数量（个）");
+    DateRec.BottomAxisTitle.clear();
+    DateRec.DefaultKind = int(reports::SeriesKind::Pie);
+    DateRec.ShowLabels = true;
+    ShowChart();
 }
 
 } // namespace
@@ -51,6 +65,7 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("发票查询"), gridQuery(InvoiceQuery)},
         {QStringLiteral("收据查询"), gridQuery(ReceiptQuery)},
         {QStringLiteral("租金查询"), gridQuery(RentQuery)},
+        {QStringLiteral("图形分析"), showIndustryChart},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
