@@ -20,7 +20,7 @@ const char* const ChartHelp = R"(Usage: dorvex-admin chart [--data DIR] [--title
 
 Runs one SELECT statement on the application database Varnolt.MDB, unchanged, and
 draws its result as the chart window does: the first field labels the points, and
-every number field becomes a series. FILE ends in .png (a picture of 1000 x 700
+every number field becomes a series. FILE ends in .png (a picture of 1100 x 770
 pixels) or .pdf (one landscape A4 page).
 
   --data DIR   the data folder (default: the one ShellDesktop.ini names in the
