@@ -54,20 +54,21 @@ QString pieLegendText(const QString& label, double value)
     return label.isEmpty() ? chartNumber(value) : QStringLiteral("%1 %2").arg(label, chartNumber(value));
 }
 
-QStringList axisCategories(const QStringList& labels, int maxShown)
+std::vector<AxisLabel> axisLabels(const QStringList& labels, int maxShown)
 {
     const qsizetype step = maxShown > 0 && labels.size() > maxShown ? (labels.size() + maxShown - 1) / maxShown : 1;
-    QStringList categories;
-    categories.reserve(labels.size());
+    std::vector<AxisLabel> shown;
     QSet<QString> seen;
-    for (qsizetype position = 0; position < labels.size(); ++position) {
-        QString text = position % step == 0 ? labels[position] : QString();
-        if (text.isEmpty() || seen.contains(text))
-            text += invisibleSuffix(position);
+    for (qsizetype point = 0; point < labels.size(); point += step) {
+        QString text = labels[point];
+        if (text.isEmpty())
+            continue;
+        if (seen.contains(text))
+            text += invisibleSuffix(point);
         seen.insert(text);
-        categories.append(text);
+        shown.push_back({int(point), text});
     }
-    return categories;
+    return shown;
 }
 
 } // namespace dorvex::reports

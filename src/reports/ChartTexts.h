@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace dorvex::reports {
 
@@ -17,9 +18,16 @@ QStringList pieSliceLabels(const ChartValues& values);
 // A pie's legend entry for a slice: its label and its value, "服装 25".
 QString pieLegendText(const QString& label, double value);
 
-// The categories of the label axis for the labels of a page. The axis needs distinct texts,
-// so a repeated or empty label gets an invisible suffix; with more labels than maxShown, only
-// every n-th keeps its text so that the axis stays readable and quick to draw.
-QStringList axisCategories(const QStringList& labels, int maxShown);
+// A label the label axis shows, at the position of its point on the page.
+struct AxisLabel
+{
+    int point = 0;
+    QString text;
+};
+
+// The labels of a page as the label axis shows them: every n-th when there are more than
+// maxShown (so that the axis stays readable and quick to draw), empty ones left out. The axis
+// needs distinct texts, so a repeated text gets an invisible suffix.
+std::vector<AxisLabel> axisLabels(const QStringList& labels, int maxShown);
 
 } // namespace dorvex::reports

@@ -9,7 +9,6 @@
 #include "reports/ChartPages.h"
 #include "reports/ChartTexts.h"
 
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -220,24 +219,22 @@ TEST(ChartTextsTest, PieSlicesShowShareAndTotalAndTheLegendShowsLabelAndValue)
     EXPECT_EQ(chartNumber(1234.5), QStringLiteral("1234.5"));
 }
 
-TEST(ChartTextsTest, AxisCategoriesAreDistinctKeepTheirTextsAndThinOutPastTheLimit)
+TEST(ChartTextsTest, AxisLabelsAreDistinctSkipEmptyOnesAndThinOutPastTheLimit)
 {
-    const QStringList labels = {"甲", "乙", "甲", "", "", "丙"};
-    const QStringList categories = axisCategories(labels, 10);
-    EXPECT_EQ(QSet<QString>(categories.begin(), categories.end()).size(), labels.size());
-    EXPECT_EQ(categories[0], QStringLiteral("甲"));
-    EXPECT_EQ(categories[1], QStringLiteral("乙"));
-    EXPECT_TRUE(categories[2].startsWith(QStringLiteral("甲")));
-    EXPECT_EQ(categories[5], QStringLiteral("丙"));
+    const std::vector<AxisLabel> shown = axisLabels({"甲", "乙", "甲", "", "丙"}, 10);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("甲"));
+    EXPECT_EQ(shown[2].point, 2);
+    EXPECT_NE(shown[2].text, shown[0].text);
+    EXPECT_TRUE(shown[2].text.startsWith(QStringLiteral("甲")));
+    EXPECT_EQ(shown[3].point, 4);
+    EXPECT_EQ(shown[3].text, QStringLiteral("丙"));
 
     QStringList many;
     for (int point = 0; point < 1000; ++point)
         many.append(QStringLiteral("第%1点").arg(point));
-    const QStringList thinned = axisCategories(many, 20);
-    EXPECT_EQ(QSet<QString>(thinned.begin(), thinned.end()).size(), many.size());
-    int shown = 0;
-    for (const QString& category : thinned)
-        shown += category.contains(QStringLiteral("点")) ? 1 : 0;
-    EXPECT_EQ(shown, 20);
-    EXPECT_EQ(thinned[50], QStringLiteral("第50点"));
+    const std::vector<AxisLabel> thinned = axisLabels(many, 20);
+    ASSERT_EQ(thinned.size(), 20u);
+    EXPECT_EQ(thinned[1].point, 50);
+    EXPECT_EQ(thinned[1].text, QStringLiteral("第50点"));
 }

@@ -4,9 +4,9 @@
 #include "reports/forms/ChartMarkers.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -52,7 +52,7 @@ QColor ChartDrawing::seriesColour(int position)
 ChartDrawing::ChartDrawing(const reports::ChartData& data, QStringList labels, reports::ChartPlan plan,
                            const TDateRec& request, const QString& title)
     : data_(data), labels_(std::move(labels)), legendListsPoints_(plan.legendListsPoints), chart_(new QChart),
-      categoryAxis_(new QBarCategoryAxis(chart_)), valueAxis_(new QValueAxis(chart_))
+      categoryAxis_(new QCategoryAxis(chart_)), valueAxis_(new QValueAxis(chart_))
 {
     chart_->setTitle(title);
     QFont titleFont = chart_->titleFont();
@@ -69,7 +69,8 @@ ChartDrawing::ChartDrawing(const reports::ChartData& data, QStringList labels, r
     valueAxis_->setLabelFormat(QStringLiteral("%g"));
     setUpAxis(*categoryAxis_, request.BottomAxisTitle);
     categoryAxis_->setGridLineVisible(false);
-    // Thinned out labels may stretch over their empty neighbours.
+    categoryAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Thinned out labels may stretch over their unlabelled neighbours.
     categoryAxis_->setTruncateLabels(false);
     chart_->addAxis(categoryAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
@@ -164,9 +165,11 @@ void ChartDrawing::setSeriesVisible(int numberField, bool visible)
 
 void ChartDrawing::loadPage()
 {
-    const QStringList pageLabels = labels_.mid(first_, count_);
-    categoryAxis_->clear();
-    categoryAxis_->append(reports::axisCategories(pageLabels, MaxAxisLabels));
+    // Points stand at 0, 1, 2, ... along the label axis, as bars do.
+    for (const QString& label : categoryAxis_->categoriesLabels())
+        categoryAxis_->remove(label);
+    for (const reports::AxisLabel& label : reports::axisLabels(labels_.mid(first_, count_), MaxAxisLabels))
+        categoryAxis_->append(label.text, label.point);
     if (bars_ != nullptr)
         bars_->clear();
 
@@ -215,6 +218,8 @@ void ChartDrawing::loadPage()
         }
         }
     }
+    // After the series, whose new points would otherwise set the range to their own.
+    categoryAxis_->setRange(-0.5, std::max(count_, 1) - 0.5);
     fitValueAxis();
     applyLabels();
     applyLegend();

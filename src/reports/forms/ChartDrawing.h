@@ -8,8 +8,8 @@
 #include <vector>
 
 class QAbstractSeries;
-class QBarCategoryAxis;
 class QBarSeries;
+class QCategoryAxis;
 class QChart;
 class QLineSeries;
 class QPieSeries;
@@ -63,7 +63,7 @@ private:
     QStringList labels_;
     bool legendListsPoints_;
     QChart* chart_;
-    QBarCategoryAxis* categoryAxis_;
+    QCategoryAxis* categoryAxis_;
     QValueAxis* valueAxis_;
     QBarSeries* bars_ = nullptr;
     std::vector<Drawn> drawn_;
