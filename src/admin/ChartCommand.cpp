@@ -16,7 +16,8 @@
 
 namespace dorvex::admin {
 
-const char* const ChartHelp = R"(Usage: dorvex-admin chart [--data DIR] [--title T] [--kind 0-5] [--labels] SQL FILE
+const char* const ChartHelp =
+    R"(Usage: dorvex-admin chart [--data DIR] [--title T] [--kind 0-5] [--labels] SQL FILE
 
 Runs one SELECT statement on the application database Varnolt.MDB, unchanged, and
 draws its result as the chart window does: the first field labels the points, and
@@ -97,7 +98,8 @@ int runChart(const QStringList& arguments)
 
     SysParam.DataPath = dataPathFor(options.dataFolder);
     TDataModules modules;
-    OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile, SystemDatabasePassword);
+    OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile,
+                    SystemDatabasePassword);
     db::QueryCursor& query = modules.UserADOQuery;
     query.setConnection(&modules.UserADOConnection);
     query.setSql(options.request.Sql);

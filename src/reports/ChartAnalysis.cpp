@@ -21,7 +21,8 @@ QStringList ChartAnalysis::labels() const
 bool ChartAnalysis::chooseCurve(int numberField)
 {
     curve_ = numberField;
-    const SeriesKind kind = kinds_.kindFor(data_.numberFields()[numberField], seriesKindOf(request_.DefaultKind));
+    const SeriesKind kind =
+        kinds_.kindFor(data_.numberFields()[numberField], seriesKindOf(request_.DefaultKind));
     if (shownKind_ == kind)
         return false;
     chooseKind(kind);

@@ -56,7 +56,8 @@ QString pieLegendText(const QString& label, double value)
 
 std::vector<AxisLabel> axisLabels(const QStringList& labels, int maxShown)
 {
-    const qsizetype step = maxShown > 0 && labels.size() > maxShown ? (labels.size() + maxShown - 1) / maxShown : 1;
+    const qsizetype step =
+        maxShown > 0 && labels.size() > maxShown ? (labels.size() + maxShown - 1) / maxShown : 1;
     std::vector<AxisLabel> shown;
     QSet<QString> seen;
     for (qsizetype point = 0; point < labels.size(); point += step) {

@@ -38,11 +38,10 @@ SeriesKindTable& SeriesKinds()
 
 MarkerShape markerShapeFor(int pointLineOrdinal)
 {
-    static constexpr std::array shapes = {MarkerShape::Rectangle,     MarkerShape::Circle,
-                                          MarkerShape::Triangle,      MarkerShape::DownTriangle,
-                                          MarkerShape::Cross,         MarkerShape::DiagonalCross,
-                                          MarkerShape::Star,          MarkerShape::Diamond,
-                                          MarkerShape::SmallDot};
+    static constexpr std::array shapes = {
+        MarkerShape::Rectangle,    MarkerShape::Circle,  MarkerShape::Triangle,
+        MarkerShape::DownTriangle, MarkerShape::Cross,   MarkerShape::DiagonalCross,
+        MarkerShape::Star,         MarkerShape::Diamond, MarkerShape::SmallDot};
     if (pointLineOrdinal < 0 || pointLineOrdinal >= int(shapes.size()))
         return MarkerShape::Rectangle;
     return shapes[std::size_t(pointLineOrdinal)];

@@ -37,7 +37,17 @@ SeriesKindTable& SeriesKinds();
 
 // Point markers of the line-with-points series, handed out in this order to the kind-0 series
 // of one chart; the tenth and later get a rectangle again.
-enum class MarkerShape { Rectangle, Circle, Triangle, DownTriangle, Cross, DiagonalCross, Star, Diamond, SmallDot };
+enum class MarkerShape {
+    Rectangle,
+    Circle,
+    Triangle,
+    DownTriangle,
+    Cross,
+    DiagonalCross,
+    Star,
+    Diamond,
+    SmallDot
+};
 
 MarkerShape markerShapeFor(int pointLineOrdinal);
 

@@ -1,11 +1,11 @@
 // The chart's choices without a window: which fields become series and in which kind, the
 // kinds kept for the run, paging, and the texts of pies and of the label axis.
+#include "reports/ChartAnalysis.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/QueryCursor.h"
 #include "platform/error/AppError.h"
-#include "reports/ChartAnalysis.h"
 #include "reports/ChartPages.h"
 #include "reports/ChartTexts.h"
 
@@ -31,9 +31,10 @@ protected:
         connection.execute(QStringLiteral(
             "CREATE TABLE Takings (月份 VARCHAR(10), 收入 MONEY, 件数 INTEGER, 编号 VARCHAR(10))"));
         for (int month = 1; month <= 12; ++month)
-            connection.execute(QStringLiteral("INSERT INTO Takings VALUES (?, ?, ?, ?)"),
-                               {QStringLiteral("%1月").arg(month), month == 3 ? QVariant() : QVariant(month * 100.5),
-                                month == 5 ? QVariant(QStringLiteral("五")) : QVariant(month), QString::number(month)});
+            connection.execute(
+                QStringLiteral("INSERT INTO Takings VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("%1月").arg(month), month == 3 ? QVariant() : QVariant(month * 100.5),
+                 month == 5 ? QVariant(QStringLiteral("五")) : QVariant(month), QString::number(month)});
     }
 
     db::QueryCursor& query(const QString& sql)
@@ -142,16 +143,16 @@ TEST_F(ChartAnalysisTest, AChosenKindOutlivesItsChartAndAPieKeepsOnlyItsFieldChe
 
 TEST_F(ChartAnalysisTest, PointLineSeriesTakeTheMarkerShapesInOrderCountingOnlyThemselves)
 {
-    const MarkerShape order[] = {MarkerShape::Rectangle,    MarkerShape::Circle,        MarkerShape::Triangle,
-                                 MarkerShape::DownTriangle, MarkerShape::Cross,         MarkerShape::DiagonalCross,
-                                 MarkerShape::Star,         MarkerShape::Diamond,       MarkerShape::SmallDot,
+    const MarkerShape order[] = {MarkerShape::Rectangle,    MarkerShape::Circle,   MarkerShape::Triangle,
+                                 MarkerShape::DownTriangle, MarkerShape::Cross,    MarkerShape::DiagonalCross,
+                                 MarkerShape::Star,         MarkerShape::Diamond,  MarkerShape::SmallDot,
                                  MarkerShape::Rectangle,    MarkerShape::Rectangle};
     for (int ordinal = 0; ordinal < int(std::size(order)); ++ordinal)
         EXPECT_EQ(markerShapeFor(ordinal), order[ordinal]) << ordinal;
 
     kinds.setKind(QStringLiteral("收入"), SeriesKind::Bar);
-    ChartAnalysis analysis(request(0), query(QStringLiteral("SELECT 月份, 收入, 件数, 件数 * 2 AS 双倍 FROM Takings")),
-                           kinds);
+    ChartAnalysis analysis(
+        request(0), query(QStringLiteral("SELECT 月份, 收入, 件数, 件数 * 2 AS 双倍 FROM Takings")), kinds);
     const ChartPlan plan = analysis.plan();
     ASSERT_EQ(plan.series.size(), 3u);
     EXPECT_FALSE(plan.series[0].marker.has_value());

@@ -1,5 +1,6 @@
 // The chart window on the demo data and on small results of its own: what it shows at first,
 // the kinds and checks it keeps, paging, the legend and labels, printing and output.
+#include "reports/forms/ChartForm.h"
 #include "app/DataModules.h"
 #include "app/Database.h"
 #include "app/DatabaseFiles.h"
@@ -9,7 +10,6 @@
 #include "program/ProgramAssembly.h"
 #include "reports/DateRec.h"
 #include "reports/forms/ChartDrawing.h"
-#include "reports/forms/ChartForm.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDataFolders.h"
@@ -21,17 +21,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QLineSeries>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -60,7 +60,8 @@ protected:
     // Twelve rows with a label, two number fields and a second text field.
     void makeTwelveRows()
     {
-        execute(QStringLiteral("CREATE TABLE Twelve (名称 VARCHAR(10), 甲 INTEGER, 乙 FLOAT, 类别 VARCHAR(4))"));
+        execute(
+            QStringLiteral("CREATE TABLE Twelve (名称 VARCHAR(10), 甲 INTEGER, 乙 FLOAT, 类别 VARCHAR(4))"));
         for (int row = 1; row <= 12; ++row)
             execute(QStringLiteral("INSERT INTO Twelve VALUES ('第%1', %1, %2, '%3')")
                         .arg(row)
@@ -173,7 +174,8 @@ TEST_F(ChartFormTest, BarsChosenForACountOutliveTheWindowWhateverTheNextRequests
 
     // The stall map's request for one area: a pie by default.
     DateRec.Title = QStringLiteral("副食区 行业分布比例图");
-    DateRec.Sql = QStringLiteral("SELECT CSHY AS 行业, COUNT(*) AS 数量 FROM NM_001 WHERE SSGQ = '副食区' GROUP BY CSHY");
+    DateRec.Sql = QStringLiteral(
+        "SELECT CSHY AS 行业, COUNT(*) AS 数量 FROM NM_001 WHERE SSGQ = '副食区' GROUP BY CSHY");
     DateRec.DefaultKind = 2;
     DateRec.ShowLabels = true;
     TChartForm form;
@@ -341,4 +343,35 @@ TEST_F(ChartFormTest, OutputWritesAPictureOrAPdfAndRefusesOtherFiles)
     prompter.answerSaveFile(QDir(outFolder.path()).filePath(QStringLiteral("无此目录/图.png")));
     EXPECT_THROW(form.OutputClick(), AppError);
     EXPECT_EQ(QDir(outFolder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ChartFormTest, EveryKindDrawsItsPagesLabelsAndHiddenSeries)
+{
+    makeTwelveRows();
+    execute(QStringLiteral("UPDATE Twelve SET 甲 = NULL WHERE 名称 = '第2'"));
+    for (int kind = 0; kind < reports::SeriesKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        reports::SeriesKinds() = reports::SeriesKindTable();
+        DateRec.DefaultKind = kind;
+        TChartForm form;
+        form.grab(); // drawn once whole
+        form.LabelsBox->setChecked(true);
+        for (int click = 0; click < 4; ++click)
+            form.PointsUpBtn->click();
+        form.LastPageBtn->click();
+        EXPECT_EQ(form.PageText->text(), QStringLiteral("3/3"));
+        form.YFieldList->item(0)->setCheckState(Qt::Unchecked);
+        form.grab();
+        const QList<QAbstractSeries*> series = form.Chart()->series();
+        ASSERT_FALSE(series.isEmpty());
+        if (kind == int(reports::SeriesKind::Bar)) {
+            // The hidden field has left the bars; the other stands alone.
+            auto* bars = qobject_cast<QBarSeries*>(series.first());
+            ASSERT_EQ(bars->count(), 1);
+            EXPECT_EQ(bars->barSets().first()->label(), QStringLiteral("乙"));
+            EXPECT_EQ(bars->barSets().first()->count(), 2);
+        } else {
+            EXPECT_FALSE(series.first()->isVisible());
+        }
+    }
 }

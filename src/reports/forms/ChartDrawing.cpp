@@ -42,10 +42,10 @@ reports::ChartValues pageValues(const reports::ChartValues& values, int first, i
 QColor ChartDrawing::seriesColour(int position)
 {
     static const std::array<QColor, 15> colours = {
-        QColor(220, 40, 40),   QColor(40, 150, 60),   QColor(240, 190, 30),  QColor(40, 90, 200),
-        QColor(150, 60, 170),  QColor(30, 160, 170),  QColor(240, 120, 30),  QColor(120, 120, 120),
-        QColor(130, 70, 30),   QColor(220, 90, 150),  QColor(120, 190, 40),  QColor(20, 50, 120),
-        QColor(170, 140, 90),  QColor(90, 200, 230),  QColor(90, 20, 40)};
+        QColor(220, 40, 40),  QColor(40, 150, 60),  QColor(240, 190, 30), QColor(40, 90, 200),
+        QColor(150, 60, 170), QColor(30, 160, 170), QColor(240, 120, 30), QColor(120, 120, 120),
+        QColor(130, 70, 30),  QColor(220, 90, 150), QColor(120, 190, 40), QColor(20, 50, 120),
+        QColor(170, 140, 90), QColor(90, 200, 230), QColor(90, 20, 40)};
     return colours[std::size_t(position) % colours.size()];
 }
 

@@ -331,8 +331,8 @@ void TChartForm::LastPageClick()
 void TChartForm::OutputClick()
 {
     const std::optional<QString> file = ui::prompter().saveFileName(
-        {QStringLiteral("输出图形"), QStringLiteral("PNG图片 (*.png)|*.png|PDF文件 (*.pdf)|*.pdf"), QStringLiteral("png"),
-         programFolder(), QStringLiteral("图形.png")});
+        {QStringLiteral("输出图形"), QStringLiteral("PNG图片 (*.png)|*.png|PDF文件 (*.pdf)|*.pdf"),
+         QStringLiteral("png"), programFolder(), QStringLiteral("图形.png")});
     if (file)
         saveChart(*Chart(), TitleEdit->text(), *file);
 }

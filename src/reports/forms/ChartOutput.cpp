@@ -82,7 +82,8 @@ void saveChart(QChart& chart, const QString& title, const QString& fileName)
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw AppError(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), fileErrorText(file)));
+        throw AppError(QStringLiteral("无法写入文件“%1”：%2")
+                           .arg(QDir::toNativeSeparators(fileName), fileErrorText(file)));
 }
 
 } // namespace dorvex
