@@ -8,6 +8,7 @@
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "reports/DateRec.h"
+#include "reports/SeriesKind.h"
 #include "reports/forms/ChartForm.h"
 #include "reports/forms/GridQueryForm.h"
 

@@ -66,7 +66,7 @@ ChartDrawing::ChartDrawing(const reports::ChartData& data, QStringList labels, r
     setUpAxis(*valueAxis_, request.LeftAxisTitle);
     valueAxis_->setMinorTickCount(4);
     valueAxis_->setMinorGridLineVisible(false);
-    valueAxis_->setLabelFormat(QStringLiteral("%g"));
+    valueAxis_->setLabelFormat(QStringLiteral("%.10g")); // whole amounts in full, no exponent
     setUpAxis(*categoryAxis_, request.BottomAxisTitle);
     categoryAxis_->setGridLineVisible(false);
     categoryAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -278,6 +278,7 @@ void ChartDrawing::applyLabels()
         case SeriesKind::Bar:
             bars_->setLabelsVisible(labelsVisible_);
             bars_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+            bars_->setLabelsPrecision(10); // whole amounts in full, no exponent
             break;
         case SeriesKind::Pie:
             for (QPieSlice* slice : static_cast<QPieSeries*>(drawn.series)->slices())
