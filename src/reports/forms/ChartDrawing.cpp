@@ -304,9 +304,9 @@ void ChartDrawing::applyLegend()
 {
     QLegend* legend = chart_->legend();
     for (const Drawn& drawn : drawn_) {
-        const QList<QLegendMarker*> markers = legend->markers(drawn.series);
         if (drawn.plan.kind == SeriesKind::Bar)
             continue; // a hidden bar field has left the series, and with it its marker
+        const QList<QLegendMarker*> markers = legend->markers(drawn.series);
         if (drawn.plan.kind != SeriesKind::Pie) {
             for (QLegendMarker* marker : markers)
                 marker->setVisible(drawn.plan.visible && !legendListsPoints_);
