@@ -9,9 +9,11 @@ namespace dorvex::admin {
 int runInit(const QStringList& arguments);
 int runSql(const QStringList& arguments);
 int runExport(const QStringList& arguments);
+int runChart(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
 extern const char* const ExportHelp;
+extern const char* const ChartHelp;
 
 } // namespace dorvex::admin

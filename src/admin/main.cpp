@@ -5,7 +5,10 @@
 
 #include "platform/error/AppError.h"
 
-#include <QCoreApplication>
+#include "platform/ui/FontSubstitutions.h"
+
+#include <QApplication>
+#include <memory>
 
 namespace {
 
@@ -15,6 +18,7 @@ Commands:
   init DIR [--demo] [--force]                    make the databases of a data folder
   sql [--data DIR] [--date YYYY-MM-DD] FILE|-    run a SQL script on the application database
   export [--data DIR] [--filter TEXT] SET FILE   export a data set to .xls/.xlsx/.htm/.xml/.txt
+  chart [--data DIR] [--kind N] SQL FILE         draw a statement's result as a chart (.png/.pdf)
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -32,6 +36,7 @@ const Command Commands[] = {
     {"init", dorvex::admin::runInit, dorvex::admin::InitHelp},
     {"sql", dorvex::admin::runSql, dorvex::admin::SqlHelp},
     {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
+    {"chart", dorvex::admin::runChart, dorvex::admin::ChartHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)
@@ -61,13 +66,25 @@ int dispatch(const QStringList& arguments)
     throw UsageError(QStringLiteral("unknown command %1").arg(arguments.first()));
 }
 
+// Charts are drawn by graphics widgets, which need the widget application; it draws on no
+// screen. The other commands need none.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+{
+    if (argc < 2 || qstrcmp(argv[1], "chart") != 0)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto application = std::make_unique<QApplication>(argc, argv);
+    dorvex::ui::applyFontSubstitutions();
+    return application;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     try {
-        return dispatch(application.arguments().mid(1));
+        return dispatch(QCoreApplication::arguments().mid(1));
     } catch (const dorvex::admin::UsageError& error) {
         dorvex::admin::writeError(
             QStringLiteral("dorvex-admin: %1\nTry \"dorvex-admin --help\".\n").arg(error.message()));

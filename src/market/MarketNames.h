@@ -20,6 +20,7 @@ inline const QString DoubleApplicantTable = QStringLiteral("NM_015"); // double-
 inline const QString ReceiptQuery = QStringLiteral("SQL_NM_009");     // receipts with their lines
 inline const QString InvoiceQuery = QStringLiteral("SQL_NM_012");     // unified invoices with their lines
 inline const QString RentQuery = QStringLiteral("SQL_NM_0124");       // rents
+inline const QString IndustryCounts = QStringLiteral("TX_SQL_HY");    // stalls per industry (行业, 数量)
 
 // Columns of the stall table.
 namespace stall {

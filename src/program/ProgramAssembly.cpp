@@ -7,6 +7,9 @@
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
+#include "reports/DateRec.h"
+#include "reports/SeriesKind.h"
+#include "reports/forms/ChartForm.h"
 #include "reports/forms/GridQueryForm.h"
 #include "reports/forms/SelectGQForm.h"
 #include "app/DataModules.h"
@@ -37,6 +40,18 @@ void stallDetailList()
     ui::prompter().runModal(choice);
 }
 
+// The industry distribution of all stalls, as a pie with its labels.
+void showIndustryChart()
+{
+    DateRec.Title = QStringLiteral("行业分布比例图");
+    DateRec.Sql = QStringLiteral("SELECT * FROM ") + market::IndustryCounts;
+    DateRec.LeftAxisTitle = QStringLiteral("数量（个）");
+    DateRec.BottomAxisTitle.clear();
+    DateRec.DefaultKind = int(reports::SeriesKind::Pie);
+    DateRec.ShowLabels = true;
+    ShowChart();
+}
+
 } // namespace
 
 void AttachFolders(TDataModules& modules)
@@ -64,6 +79,7 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("收据查询"), gridQuery(ReceiptQuery)},
         {QStringLiteral("租金查询"), gridQuery(RentQuery)},
         {QStringLiteral("摊位明细表"), stallDetailList},
+        {QStringLiteral("图形分析"), showIndustryChart},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };

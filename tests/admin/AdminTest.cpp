@@ -2,10 +2,13 @@
 // (DORVEX_HOME) in a temporary folder.
 #include "app/DatabaseFiles.h"
 #include "platform/text/GbCodec.h"
+#include "support/PdfText.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -276,4 +279,53 @@ TEST_F(AdminTest, ExportWritesTheFilteredSetUnderItsCaptionsAndRefusesBadRequest
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(r.says))) << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.htm"))));
+}
+
+TEST_F(AdminTest, ChartDrawsAStatementsResultAsPictureOrPdfAndRefusesBadRequests)
+{
+    const AdminRun init = run({QStringLiteral("init"), data(), QStringLiteral("--demo")});
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    const QString sql = QStringLiteral("SELECT * FROM TX_SQL_HY");
+    const QString png = home.filePath(QStringLiteral("pie.png"));
+    const AdminRun pie = run({QStringLiteral("chart"), QStringLiteral("--data"), data(), QStringLiteral("--kind"),
+                              QStringLiteral("2"), QStringLiteral("--labels"), sql, png});
+    ASSERT_EQ(pie.exitCode, 0) << pie.err.toStdString();
+    const QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(1100, 770));
+    // Coloured slices fill a good part of the picture.
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7)
+            coloured += QColor(picture.pixel(x, y)).saturation() > 100 ? 1 : 0;
+    EXPECT_GT(coloured, 1000);
+
+    const QString pdf = home.filePath(QStringLiteral("bars.pdf"));
+    const AdminRun bars = run({QStringLiteral("chart"), QStringLiteral("--data"), data(), QStringLiteral("--title"),
+                               QStringLiteral("行业摊位数"), QStringLiteral("--kind"), QStringLiteral("1"), sql, pdf});
+    ASSERT_EQ(bars.exitCode, 0) << bars.err.toStdString();
+    const QString text = dorvex::test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("行业摊位数"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("空摊位"))) << text.toStdString();
+
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* says;
+    } refused[] = {
+        {{QStringLiteral("SELECT * FROM NoSuchTable"), home.filePath(QStringLiteral("x.png"))}, 1, "NoSuchTable"},
+        {{sql, home.filePath(QStringLiteral("no/folder/x.png"))}, 1, "x.png"},
+        {{QStringLiteral("--kind"), QStringLiteral("6"), sql, home.filePath(QStringLiteral("x.png"))}, 2, "--kind"},
+        {{sql, home.filePath(QStringLiteral("x.bmp"))}, 2, ".png"},
+        {{sql}, 2, "chart"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments.join(u' ').toStdString());
+        const AdminRun result =
+            run(QStringList{QStringLiteral("chart"), QStringLiteral("--data"), data()} << r.arguments);
+        EXPECT_EQ(result.exitCode, r.exitCode);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(r.says))) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.png"))));
 }

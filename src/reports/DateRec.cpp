@@ -1,0 +1,12 @@
+#include "reports/DateRec.h"
+
+namespace dorvex {
+
+TDateRec DateRec;
+
+void ResetDateRec()
+{
+    DateRec = TDateRec();
+}
+
+} // namespace dorvex
