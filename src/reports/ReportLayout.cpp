@@ -26,9 +26,9 @@ QString text(const db::DataSet& set, const QString& field)
 
 Qt::Alignment alignmentOf(const QString& word)
 {
-    if (word == QLatin1String("右对齐"))
+    if (word == QStringLiteral("右对齐"))
         return Qt::AlignRight;
-    if (word == QLatin1String("居中"))
+    if (word == QStringLiteral("居中"))
         return Qt::AlignHCenter;
     return Qt::AlignLeft;
 }
@@ -116,9 +116,9 @@ QPageLayout paperLayout(const QString& paperType, int paperWidth)
         }
     }
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    if (paperType.contains(QLatin1String("横")))
+    if (paperType.contains(QStringLiteral("横")))
         orientation = QPageLayout::Landscape;
-    else if (!named && !paperType.contains(QLatin1String("纵"))) {
+    else if (!named && !paperType.contains(QStringLiteral("纵"))) {
         const qreal portraitWidth = (size.size(QPageSize::Inch).width() - 2 / 25.4) * 96;
         if (paperWidth > portraitWidth + 1)
             orientation = QPageLayout::Landscape;
@@ -267,7 +267,7 @@ print::PrintJob reportPrintJob(const QString& title, const db::DataSet& result, 
 
 bool mayStoreReportLayout(const QString& userName, const QString& userLevel)
 {
-    return userName == QLatin1String("系统开发员") || userLevel == QLatin1String("管理员级");
+    return userName == QStringLiteral("系统开发员") || userLevel == QStringLiteral("管理员级");
 }
 
 void runReportScript(TDataModules& modules, const QString& script)
