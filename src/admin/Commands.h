@@ -10,10 +10,12 @@ int runInit(const QStringList& arguments);
 int runSql(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runChart(const QStringList& arguments);
+int runReport(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
 extern const char* const ExportHelp;
 extern const char* const ChartHelp;
+extern const char* const ReportHelp;
 
 } // namespace dorvex::admin

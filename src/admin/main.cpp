@@ -19,6 +19,7 @@ Commands:
   sql [--data DIR] [--date YYYY-MM-DD] FILE|-    run a SQL script on the application database
   export [--data DIR] [--filter TEXT] SET FILE   export a data set to .xls/.xlsx/.htm/.xml/.txt
   chart [--data DIR] [--kind N] SQL FILE         draw a statement's result as a chart (.png/.pdf)
+  report [--data DIR] [--area NAME] ID FILE.pdf  print a report of the catalogue to PDF
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -37,6 +38,7 @@ const Command Commands[] = {
     {"sql", dorvex::admin::runSql, dorvex::admin::SqlHelp},
     {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
     {"chart", dorvex::admin::runChart, dorvex::admin::ChartHelp},
+    {"report", dorvex::admin::runReport, dorvex::admin::ReportHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)
@@ -66,11 +68,11 @@ int dispatch(const QStringList& arguments)
     throw UsageError(QStringLiteral("unknown command %1").arg(arguments.first()));
 }
 
-// Charts are drawn by graphics widgets, which need the widget application; it draws on no
-// screen. The other commands need none.
+// Charts are drawn by graphics widgets and reports measure their fonts, which needs the widget
+// application; it draws on no screen. The other commands need none.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
-    if (argc < 2 || qstrcmp(argv[1], "chart") != 0)
+    if (argc < 2 || (qstrcmp(argv[1], "chart") != 0 && qstrcmp(argv[1], "report") != 0))
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto application = std::make_unique<QApplication>(argc, argv);
