@@ -8,6 +8,7 @@
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "reports/forms/GridQueryForm.h"
+#include "reports/forms/RPTMainForm.h"
 
 namespace dorvex {
 
@@ -52,6 +53,12 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("收据查询"), gridQuery(ReceiptQuery)},
         {QStringLiteral("租金查询"), gridQuery(RentQuery)},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+        {QStringLiteral("报表管理器"),
+         [] {
+             ShowReportManager([](const QString&) {
+                 // joined to the report window when it lands
+             });
+         }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
     commands.afterApplicationDatabase = [] { ShowExpiringStalls(false); };
