@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,4 +387,42 @@ TEST_F(ReportManagerTest, DoubleClicksOpenTheEditors)
     doubleClick(form->DBGridRptSet);
     doubleClick(form->DBGridRptFld);
     EXPECT_EQ(opened, QStringList({QStringLiteral("报表集编辑器"), QStringLiteral("报表项编辑器")}));
+}
+
+TEST_F(ReportManagerTest, HeadingsSortTheReportListLocateStillGoesByIdentifierAndClosingRestoresTheOrder)
+{
+    sys(QStringLiteral("INSERT INTO RPT_SET (报表标识, 报表名称) VALUES ('RB02', '乙'), ('RB03', '甲'), "
+                       "('QA01', '甲')"));
+    reopenCatalogue();
+    const auto order = [this] {
+        QStringList keys;
+        for (int row = 0; row < modules.RPT_SET.recordCount(); ++row)
+            keys << modules.RPT_SET.valueAt(row, modules.RPT_SET.fieldByName(ReportKey)->index()).toString();
+        return keys.join(QLatin1Char(' '));
+    };
+    const auto clickHeading = [this](const QString& field, Qt::KeyboardModifiers modifiers = {}) {
+        QHeaderView* headings = form->DBGridRptSet->horizontalHeader();
+        const int column = form->DBGridRptSet->dataModel().columnOf(field);
+        const QPoint centre(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2,
+                            headings->height() / 2);
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, modifiers, centre);
+    };
+    const QString name = QStringLiteral("报表名称");
+
+    // Names go by their bytes: 乙 (E4..) before 摊 (E6..) before 甲 (E7..).
+    clickHeading(name);
+    EXPECT_TRUE(order().startsWith(QStringLiteral("RB02 RB01 "))) << order().toStdString();
+    // Shift adds the identifier for equal names; Shift on a sorted column turns it round.
+    clickHeading(ReportKey, Qt::ShiftModifier);
+    EXPECT_EQ(order(), QStringLiteral("RB02 RB01 QA01 RB03"));
+    clickHeading(name, Qt::ShiftModifier);
+    EXPECT_EQ(order(), QStringLiteral("QA01 RB03 RB01 RB02"));
+
+    // The first identifier beginning with R, not the first row so shown.
+    QTest::keyClicks(form->LocateEdit, QStringLiteral("R"));
+    QTest::keyClick(form->LocateEdit, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("RB01"));
+
+    form.reset();
+    EXPECT_EQ(order(), QStringLiteral("QA01 RB01 RB02 RB03"));
 }

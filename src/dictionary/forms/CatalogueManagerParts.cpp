@@ -1,5 +1,6 @@
 #include "dictionary/forms/CatalogueManagerParts.h"
 
+#include "dictionary/CatalogueLocate.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
@@ -64,7 +65,7 @@ QWidget* makeLocateBar(QWidget* parent, const QString& label, QLineEdit& box)
 
 void locateByPrefix(db::DataSet& sets, const QString& key, QLineEdit& box)
 {
-    sets.locate(key, {box.text()}, db::LocateOption::PartialKey);
+    LocateFirstByPrefix(sets, key, box.text());
     box.clear();
 }
 

@@ -35,8 +35,8 @@ QAction* addToolButton(QToolBar& toolBar, QStyle::StandardPixmap picture, const 
 
 // The locate bar: the label, then `box` (at most 20 characters).
 QWidget* makeLocateBar(QWidget* parent, const QString& label, QLineEdit& box);
-// Moves `sets` to the first row, in its order, whose `key` begins with the text of `box`, then
-// empties the box; without such a row the cursor stays.
+// Moves `sets` to the first row, in the order of the keys, whose `key` begins with the text of
+// `box`, then empties the box; without such a row the cursor stays.
 void locateByPrefix(db::DataSet& sets, const QString& key, QLineEdit& box);
 
 // Creates an editor dialog, runs it modally and frees it.

@@ -14,6 +14,9 @@
 #include "reports/forms/OutputDlg.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
@@ -55,6 +58,10 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
     connect(DBGridRptSet, &QAbstractItemView::doubleClicked, this, &TRPTMainForm::EditReportSet);
     connect(DBGridRptFld, &QAbstractItemView::doubleClicked, this, &TRPTMainForm::EditReportItems);
     connect(LocateEdit, &QLineEdit::returnPressed, this, &TRPTMainForm::LocateEditEnter);
+    catalogueOrder_ = modules.RPT_SET.sortFields();
+    QHeaderView* headings = DBGridRptSet->horizontalHeader();
+    headings->setSectionsClickable(true);
+    headings->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +71,39 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
     layout->addWidget(Splitter1, 1);
     layout->addWidget(StatusBar1);
     Splitter1->setStretchFactor(1, 1);
+}
+
+TRPTMainForm::~TRPTMainForm()
+{
+    DataModules().RPT_SET.setSortFields(catalogueOrder_);
+}
+
+bool TRPTMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* headings = DBGridRptSet->horizontalHeader();
+    if (watched == headings->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int column = headings->logicalIndexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && column >= 0)
+            ReportListHeadingClick(column, mouse->modifiers() & Qt::ShiftModifier);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRPTMainForm::ReportListHeadingClick(int column, bool addToSort)
+{
+    const QList<reports::SortColumn> sorts = reports::SortAfterHeadingClick(listSort_, column, addToSort);
+    QStringList fields;
+    for (const reports::SortColumn& sort : sorts)
+        fields << DBGridRptSet->dataModel().fieldAt(sort.column)->name() +
+                      (sort.descending ? QStringLiteral(" DESC") : QString());
+    DataModules().RPT_SET.setSortFields(fields.join(QLatin1Char(';')));
+    listSort_ = sorts;
+    QHeaderView* headings = DBGridRptSet->horizontalHeader();
+    headings->setSortIndicatorShown(true);
+    const bool descending =
+        std::any_of(sorts.begin(), sorts.end(), [column](const auto& s) { return s.column == column && s.descending; });
+    headings->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TRPTMainForm::buildToolBar()

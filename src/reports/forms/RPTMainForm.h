@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/GridArrangement.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -27,6 +29,8 @@ class TRPTMainForm : public QDialog
     Q_OBJECT
 public:
     explicit TRPTMainForm(ReportPrinter printReport, QWidget* parent = nullptr);
+    // Gives the report list back the catalogue's order.
+    ~TRPTMainForm() override;
 
     QMenuBar* MainMenu;
     QToolBar* ToolBar1;
@@ -50,6 +54,11 @@ public:
     void EditReportItems();
     void FillColumnsClick();
     void CopyReportClick();
+    // A click on a heading of the report list (Shift adds the column to the sort).
+    void ReportListHeadingClick(int column, bool addToSort);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar();
@@ -58,6 +67,8 @@ private:
     void dressItemGrid();
 
     ReportPrinter printReport_;
+    QString catalogueOrder_;
+    QList<reports::SortColumn> listSort_;
 };
 
 // Creates the manager, runs it modally and frees it.
