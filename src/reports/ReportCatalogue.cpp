@@ -29,6 +29,9 @@ QString CopyReport(TDataModules& modules, const QString& typedIdentifier)
         throw AppError(QStringLiteral("新的报表标识不能为空，报表没有复制！"));
     const QString source = currentReport(modules);
     db::Connection& connection = modules.SysADOConnection;
+    // Said plainly here; the table's key would refuse it anyway, in the engine's words.
+    if (connection.prepare(QStringLiteral("SELECT 1 FROM RPT_SET WHERE 报表标识=") + db::quoted(target))->step())
+        throw AppError(QStringLiteral("已有标识为“") + target + QStringLiteral("”的报表，报表没有复制！"));
     {
         db::Transaction transaction(connection);
         ExecuteStatement(connection,

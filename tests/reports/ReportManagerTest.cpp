@@ -213,12 +213,12 @@ TEST_F(ReportManagerTest, ACopyThatCannotBeMadeWhollyLeavesNoTrace)
     {
         const char* name;
         QString typed;
-        QString message; // empty: the engine's own
+        QString message; // empty: the engine's own (the trigger's words)
     };
     sys(QStringLiteral("CREATE TRIGGER refuse_rb09 BEFORE INSERT ON RPT_FLD WHEN NEW.报表标识='RB09' "
                        "BEGIN SELECT RAISE(ABORT, '不许复制'); END"));
     for (const Case& c : {Case{"columns refused", QStringLiteral("rb09"), QString()},
-                          Case{"identifier taken", QStringLiteral("RB01"), QString()},
+                          Case{"identifier taken", QStringLiteral("rb01"), QStringLiteral("已有标识为“RB01”的报表，报表没有复制！")},
                           Case{"empty identifier", QString(), QStringLiteral("新的报表标识不能为空，报表没有复制！")},
                           Case{"blank identifier", QStringLiteral("  "),
                                QStringLiteral("新的报表标识不能为空，报表没有复制！")}}) {
