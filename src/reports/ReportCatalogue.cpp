@@ -24,6 +24,8 @@ QString currentReport(const TDataModules& modules)
 
 QString CopyReport(TDataModules& modules, const QString& typedIdentifier)
 {
+    if (modules.RPT_SET.isEmpty())
+        throw AppError(QStringLiteral("报表描述中还没有报表，没有可复制的报表！"));
     const QString target = typedIdentifier.toUpper();
     if (target.trimmed().isEmpty())
         throw AppError(QStringLiteral("新的报表标识不能为空，报表没有复制！"));

@@ -235,6 +235,13 @@ TEST_F(ReportManagerTest, ACopyThatCannotBeMadeWhollyLeavesNoTrace)
         EXPECT_EQ(sysCount(QStringLiteral("RPT_FLD")), columns);
         EXPECT_EQ(current(), QStringLiteral("RB01"));
     }
+
+    // Nothing to copy from.
+    sys(QStringLiteral("DELETE FROM RPT_SET"));
+    reopenCatalogue();
+    prompter.answerText(QStringLiteral("RB09"));
+    EXPECT_THROW(form->CopyReportClick(), AppError);
+    EXPECT_EQ(sysCount(QStringLiteral("RPT_SET")), 0);
 }
 
 TEST_F(ReportManagerTest, FillingColumnsFromTheQueryAddsTheChosenFieldsAlignedByKind)
@@ -263,11 +270,17 @@ TEST_F(ReportManagerTest, FillingColumnsFromTheQueryAddsTheChosenFieldsAlignedBy
 
 TEST_F(ReportManagerTest, FillingFromAStatementTheDatabaseRefusesOpensNoChooser)
 {
-    sys(QStringLiteral("INSERT INTO RPT_SET (报表标识, SELECT语句) VALUES ('ZQ', 'SELECT NOPE FROM NM_001')"));
+    // A missing column, macros left in (they are not replaced here), no statement at all.
+    sys(QStringLiteral("INSERT INTO RPT_SET (报表标识, SELECT语句) VALUES ('ZQ1', 'SELECT NOPE FROM NM_001'), "
+                       "('ZQ2', 'SELECT TWBH FROM NM_001 ~管区~'), ('ZQ3', NULL)"));
     reopenCatalogue();
-    ASSERT_TRUE(FindReport(QStringLiteral("ZQ")));
-    EXPECT_THROW(form->FillColumnsClick(), AppError);
-    EXPECT_TRUE(prompter.prompts().isEmpty());
+    for (const char* report : {"ZQ1", "ZQ2", "ZQ3"}) {
+        SCOPED_TRACE(report);
+        ASSERT_TRUE(FindReport(QString::fromLatin1(report)));
+        EXPECT_THROW(form->FillColumnsClick(), AppError);
+        EXPECT_TRUE(prompter.prompts().isEmpty());
+    }
+    EXPECT_EQ(sysCount(QStringLiteral("RPT_FLD WHERE 报表标识 LIKE 'ZQ%'")), 0);
 }
 
 TEST_F(ReportManagerTest, ItemEditorButtonsFollowTheColumnsStateAndSaveRepositions)
