@@ -28,9 +28,10 @@ private:
 
 QList<ItemPlace> itemsOf(db::Connection& connection, const OrderedItems& ordered, const QString& identifier)
 {
-    auto statement = connection.prepare(QStringLiteral("SELECT rowid, 数据项序号 FROM ") + ordered.itemTable +
-                                        QStringLiteral(" WHERE ") + ordered.keyField + QStringLiteral("=") +
-                                        db::quoted(identifier) + QStringLiteral(" ORDER BY 数据项序号, rowid"));
+    auto statement =
+        connection.prepare(QStringLiteral("SELECT rowid, 数据项序号 FROM ") + ordered.itemTable +
+                           QStringLiteral(" WHERE ") + ordered.keyField + QStringLiteral("=") +
+                           db::quoted(identifier) + QStringLiteral(" ORDER BY 数据项序号, rowid"));
     QList<ItemPlace> items;
     while (statement->step())
         items.append({statement->integer(0), static_cast<int>(statement->integer(1))});
@@ -40,8 +41,8 @@ QList<ItemPlace> itemsOf(db::Connection& connection, const OrderedItems& ordered
 void renumber(db::Connection& connection, const QString& itemTable, const QList<qint64>& order)
 {
     db::Transaction transaction(connection);
-    const QString update = QStringLiteral("UPDATE ") + itemTable +
-                           QStringLiteral(" SET 数据项序号=?, 控件序号=? WHERE rowid=?");
+    const QString update =
+        QStringLiteral("UPDATE ") + itemTable + QStringLiteral(" SET 数据项序号=?, 控件序号=? WHERE rowid=?");
     for (int i = 0; i < order.size(); ++i)
         connection.execute(update, {i + 1, i + 1, order[i]});
     transaction.commit();
@@ -93,7 +94,8 @@ void SaveItemAtRequestedPosition(const OrderedItems& ordered)
         return;
     const qint64 moved = items.bookmark().rowid;
     db::Connection& connection = *items.connection();
-    renumber(connection, ordered.itemTable, ReorderedItems(itemsOf(connection, ordered, set), moved, requested));
+    renumber(connection, ordered.itemTable,
+             ReorderedItems(itemsOf(connection, ordered, set), moved, requested));
     items.refresh();
     if (!items.locate(ordered.keyField + QStringLiteral(";") + ItemNo, {set, requested}))
         items.last();

@@ -22,7 +22,7 @@ struct OrderedItems
     QString keyField;
 };
 
-OrderedItems DataSetItems(TDataModules& modules); // DD_FLD within DD_SET
+OrderedItems DataSetItems(TDataModules& modules);  // DD_FLD within DD_SET
 OrderedItems ReportColumns(TDataModules& modules); // RPT_FLD within RPT_SET
 
 // An item of a set as the reordering sees it: its row and its item number.

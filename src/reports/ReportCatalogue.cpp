@@ -32,24 +32,27 @@ QString CopyReport(TDataModules& modules, const QString& typedIdentifier)
     const QString source = currentReport(modules);
     db::Connection& connection = modules.SysADOConnection;
     // Said plainly here; the table's key would refuse it anyway, in the engine's words.
-    if (connection.prepare(QStringLiteral("SELECT 1 FROM RPT_SET WHERE 报表标识=") + db::quoted(target))->step())
+    if (connection.prepare(QStringLiteral("SELECT 1 FROM RPT_SET WHERE 报表标识=") + db::quoted(target))
+            ->step())
         throw AppError(QStringLiteral("已有标识为“") + target + QStringLiteral("”的报表，报表没有复制！"));
     {
         db::Transaction transaction(connection);
-        ExecuteStatement(connection,
-                         QStringLiteral("INSERT INTO RPT_SET (报表标识,报表名称,行高,纸张类型,数据对象,SELECT语句,"
-                                        "WHERE语句,ORDER语句,标题,") +
-                             QStringLiteral("左页眉,中页眉,右页眉,左页脚,中页脚,右页脚,详细说明) ") +
-                             QStringLiteral("SELECT ") + db::quoted(target) +
-                             QStringLiteral(",报表名称,行高,纸张类型,数据对象,SELECT语句,WHERE语句,") +
-                             QStringLiteral("ORDER语句,标题,左页眉,中页眉,右页眉,左页脚,中页脚,右页脚,详细说明 ") +
-                             QStringLiteral("FROM RPT_SET WHERE 报表标识=") + db::quoted(source));
-        ExecuteStatement(connection,
-                         QStringLiteral("INSERT INTO RPT_FLD (报表标识,数据项序号,数据项标识,数据项名称,对齐方式,"
-                                        "宽度,小数位) ") +
-                             QStringLiteral("SELECT ") + db::quoted(target) +
-                             QStringLiteral(",数据项序号,数据项标识,数据项名称,对齐方式,宽度,小数位 ") +
-                             QStringLiteral("FROM RPT_FLD WHERE 报表标识=") + db::quoted(source));
+        ExecuteStatement(
+            connection,
+            QStringLiteral("INSERT INTO RPT_SET (报表标识,报表名称,行高,纸张类型,数据对象,SELECT语句,"
+                           "WHERE语句,ORDER语句,标题,") +
+                QStringLiteral("左页眉,中页眉,右页眉,左页脚,中页脚,右页脚,详细说明) ") +
+                QStringLiteral("SELECT ") + db::quoted(target) +
+                QStringLiteral(",报表名称,行高,纸张类型,数据对象,SELECT语句,WHERE语句,") +
+                QStringLiteral("ORDER语句,标题,左页眉,中页眉,右页眉,左页脚,中页脚,右页脚,详细说明 ") +
+                QStringLiteral("FROM RPT_SET WHERE 报表标识=") + db::quoted(source));
+        ExecuteStatement(
+            connection,
+            QStringLiteral("INSERT INTO RPT_FLD (报表标识,数据项序号,数据项标识,数据项名称,对齐方式,"
+                           "宽度,小数位) ") +
+                QStringLiteral("SELECT ") + db::quoted(target) +
+                QStringLiteral(",数据项序号,数据项标识,数据项名称,对齐方式,宽度,小数位 ") +
+                QStringLiteral("FROM RPT_FLD WHERE 报表标识=") + db::quoted(source));
         transaction.commit();
     }
     modules.RPT_SET.close();

@@ -13,8 +13,8 @@ namespace reports {
 // on the data module's catalogue cursors.
 
 // Copies the current report and all its columns, positions included, under the typed identifier
-// in capitals. An empty identifier, or one that a report has already, is refused with a message. Both inserts run in one
-// transaction, so a failure leaves no report without columns and the cursors as they were.
+// in capitals. An empty identifier, or one that a report has already, is refused with a message. Both inserts
+// run in one transaction, so a failure leaves no report without columns and the cursors as they were.
 // Afterwards the catalogue is read again and the copy is current. Returns the new identifier.
 QString CopyReport(TDataModules& modules, const QString& typedIdentifier);
 

@@ -28,8 +28,8 @@ void PrintTo(const ItemCatalogue& catalogue, std::ostream* out)
 }
 
 const ItemCatalogue Catalogues[] = {
-    {"DataItems", QStringLiteral("DD_SET"), QStringLiteral("DD_FLD"), QStringLiteral("数据集标识"), &FindDataSet,
-     &DataSetItems},
+    {"DataItems", QStringLiteral("DD_SET"), QStringLiteral("DD_FLD"), QStringLiteral("数据集标识"),
+     &FindDataSet, &DataSetItems},
     {"ReportColumns", QStringLiteral("RPT_SET"), QStringLiteral("RPT_FLD"), QStringLiteral("报表标识"),
      &FindReport, &ReportColumns},
 };
@@ -75,9 +75,9 @@ protected:
     // The items as stored, in item order: name, then both numbers when they differ.
     QString stored()
     {
-        auto statement = modules.SysADOConnection.prepare(
-            QStringLiteral("SELECT 数据项标识, 数据项序号, 控件序号 FROM ") + itemsOfZZ_R() +
-            QStringLiteral(" ORDER BY 数据项序号"));
+        auto statement =
+            modules.SysADOConnection.prepare(QStringLiteral("SELECT 数据项标识, 数据项序号, 控件序号 FROM ") +
+                                             itemsOfZZ_R() + QStringLiteral(" ORDER BY 数据项序号"));
         QString order;
         while (statement->step()) {
             order += statement->text(0) + statement->text(1);
@@ -91,7 +91,8 @@ protected:
     QString current() { return text(cursor(), ItemName); }
     qint64 numberSum()
     {
-        return sysNumber(QStringLiteral("SELECT SUM(数据项序号 * 1000 + 控件序号) FROM ") + GetParam().itemTable);
+        return sysNumber(QStringLiteral("SELECT SUM(数据项序号 * 1000 + 控件序号) FROM ") +
+                         GetParam().itemTable);
     }
 };
 

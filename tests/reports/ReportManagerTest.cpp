@@ -93,7 +93,8 @@ protected:
     QStringList columnsOf(const QString& report)
     {
         auto statement = modules.SysADOConnection.prepare(
-            QStringLiteral("SELECT 数据项标识, 数据项序号, 对齐方式, 宽度, 小数位 FROM RPT_FLD WHERE 报表标识=") +
+            QStringLiteral(
+                "SELECT 数据项标识, 数据项序号, 对齐方式, 宽度, 小数位 FROM RPT_FLD WHERE 报表标识=") +
             db::quoted(report) + QStringLiteral(" ORDER BY 数据项序号"));
         QStringList columns;
         while (statement->step())
@@ -132,9 +133,10 @@ TEST_F(ReportManagerTest, GridsShowTheReportsAndTheColumnsOfTheCurrentOneAlsoAft
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         EXPECT_EQ(shownColumns(*form->DBGridRptSet), QStringList({ReportKey, QStringLiteral("报表名称")}));
-        EXPECT_EQ(shownColumns(*form->DBGridRptFld),
-                  QStringList({QStringLiteral("序号"), QStringLiteral("数据项标识"), QStringLiteral("数据项名称"),
-                               QStringLiteral("对齐方式"), QStringLiteral("宽度"), QStringLiteral("小数位")}));
+        EXPECT_EQ(
+            shownColumns(*form->DBGridRptFld),
+            QStringList({QStringLiteral("序号"), QStringLiteral("数据项标识"), QStringLiteral("数据项名称"),
+                         QStringLiteral("对齐方式"), QStringLiteral("宽度"), QStringLiteral("小数位")}));
         EXPECT_EQ(form->DBGridRptFld->dataModel().rowCount(), 12);
         reopenCatalogue();
         ASSERT_TRUE(FindReport(QStringLiteral("RB01")));
@@ -185,12 +187,13 @@ TEST_F(ReportManagerTest, CopyMakesTheReportWithItsColumnsUnderTheNewIdentifierI
     EXPECT_EQ(columnsOf(QStringLiteral("RB09")), columnsOf(QStringLiteral("RB01")));
     EXPECT_EQ(form->DBGridRptFld->dataModel().rowCount(), 12);
     // Every column of the definition but the identifier is the same.
-    EXPECT_EQ(sysCount(QStringLiteral(
-                  "(SELECT 报表名称,行高,纸张类型,数据对象,SELECT语句,WHERE语句,ORDER语句,标题,左页眉,中页眉,"
-                  "右页眉,左页脚,中页脚,右页脚,详细说明 FROM RPT_SET WHERE 报表标识 IN ('RB01','RB09') "
-                  "GROUP BY 报表名称,行高,纸张类型,数据对象,SELECT语句,WHERE语句,ORDER语句,标题,左页眉,中页眉,"
-                  "右页眉,左页脚,中页脚,右页脚,详细说明 HAVING COUNT(*) = 2)")),
-              1);
+    EXPECT_EQ(
+        sysCount(QStringLiteral(
+            "(SELECT 报表名称,行高,纸张类型,数据对象,SELECT语句,WHERE语句,ORDER语句,标题,左页眉,中页眉,"
+            "右页眉,左页脚,中页脚,右页脚,详细说明 FROM RPT_SET WHERE 报表标识 IN ('RB01','RB09') "
+            "GROUP BY 报表名称,行高,纸张类型,数据对象,SELECT语句,WHERE语句,ORDER语句,标题,左页眉,中页眉,"
+            "右页眉,左页脚,中页脚,右页脚,详细说明 HAVING COUNT(*) = 2)")),
+        1);
 
     // A quote in the identifier is a character like any other.
     prompter.answerText(QStringLiteral("o'b"));
@@ -217,11 +220,13 @@ TEST_F(ReportManagerTest, ACopyThatCannotBeMadeWhollyLeavesNoTrace)
     };
     sys(QStringLiteral("CREATE TRIGGER refuse_rb09 BEFORE INSERT ON RPT_FLD WHEN NEW.报表标识='RB09' "
                        "BEGIN SELECT RAISE(ABORT, '不许复制'); END"));
-    for (const Case& c : {Case{"columns refused", QStringLiteral("rb09"), QString()},
-                          Case{"identifier taken", QStringLiteral("rb01"), QStringLiteral("已有标识为“RB01”的报表，报表没有复制！")},
-                          Case{"empty identifier", QString(), QStringLiteral("新的报表标识不能为空，报表没有复制！")},
-                          Case{"blank identifier", QStringLiteral("  "),
-                               QStringLiteral("新的报表标识不能为空，报表没有复制！")}}) {
+    for (const Case& c :
+         {Case{"columns refused", QStringLiteral("rb09"), QString()},
+          Case{"identifier taken", QStringLiteral("rb01"),
+               QStringLiteral("已有标识为“RB01”的报表，报表没有复制！")},
+          Case{"empty identifier", QString(), QStringLiteral("新的报表标识不能为空，报表没有复制！")},
+          Case{"blank identifier", QStringLiteral("  "),
+               QStringLiteral("新的报表标识不能为空，报表没有复制！")}}) {
         SCOPED_TRACE(c.name);
         prompter.answerText(c.typed);
         try {
@@ -246,7 +251,8 @@ TEST_F(ReportManagerTest, ACopyThatCannotBeMadeWhollyLeavesNoTrace)
 
 TEST_F(ReportManagerTest, FillingColumnsFromTheQueryAddsTheChosenFieldsAlignedByKind)
 {
-    sys(QStringLiteral("INSERT INTO RPT_SET (报表标识, SELECT语句) VALUES ('ZQ', 'SELECT TWBH, TWMJ FROM NM_001')"));
+    sys(QStringLiteral(
+        "INSERT INTO RPT_SET (报表标识, SELECT语句) VALUES ('ZQ', 'SELECT TWBH, TWMJ FROM NM_001')"));
     reopenCatalogue();
     ASSERT_TRUE(FindReport(QStringLiteral("ZQ")));
 
@@ -271,8 +277,9 @@ TEST_F(ReportManagerTest, FillingColumnsFromTheQueryAddsTheChosenFieldsAlignedBy
 TEST_F(ReportManagerTest, FillingFromAStatementTheDatabaseRefusesOpensNoChooser)
 {
     // A missing column, macros left in (they are not replaced here), no statement at all.
-    sys(QStringLiteral("INSERT INTO RPT_SET (报表标识, SELECT语句) VALUES ('ZQ1', 'SELECT NOPE FROM NM_001'), "
-                       "('ZQ2', 'SELECT TWBH FROM NM_001 ~管区~'), ('ZQ3', NULL)"));
+    sys(QStringLiteral(
+        "INSERT INTO RPT_SET (报表标识, SELECT语句) VALUES ('ZQ1', 'SELECT NOPE FROM NM_001'), "
+        "('ZQ2', 'SELECT TWBH FROM NM_001 ~管区~'), ('ZQ3', NULL)"));
     reopenCatalogue();
     for (const char* report : {"ZQ1", "ZQ2", "ZQ3"}) {
         SCOPED_TRACE(report);
@@ -289,8 +296,8 @@ TEST_F(ReportManagerTest, ItemEditorButtonsFollowTheColumnsStateAndSaveRepositio
     ASSERT_TRUE(modules.RPT_FLD.locate(QStringLiteral("数据项标识"), {QStringLiteral("B")}));
     TFormRPT_FLD& editor = openEditor<TFormRPT_FLD>();
     const auto enabled = [&editor] {
-        return QList<bool>{editor.BtnAdd->isEnabled(), editor.BtnDelete->isEnabled(), editor.BtnSave->isEnabled(),
-                           editor.BtnCancel->isEnabled()};
+        return QList<bool>{editor.BtnAdd->isEnabled(), editor.BtnDelete->isEnabled(),
+                           editor.BtnSave->isEnabled(), editor.BtnCancel->isEnabled()};
     };
 
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("报表项编辑器"));

@@ -14,15 +14,15 @@
 #include "reports/forms/OutputDlg.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dorvex {
 
@@ -101,14 +101,15 @@ void TRPTMainForm::ReportListHeadingClick(int column, bool addToSort)
     listSort_ = sorts;
     QHeaderView* headings = DBGridRptSet->horizontalHeader();
     headings->setSortIndicatorShown(true);
-    const bool descending =
-        std::any_of(sorts.begin(), sorts.end(), [column](const auto& s) { return s.column == column && s.descending; });
+    const bool descending = std::any_of(
+        sorts.begin(), sorts.end(), [column](const auto& s) { return s.column == column && s.descending; });
     headings->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TRPTMainForm::buildToolBar()
 {
-    const auto add = [this](QStyle::StandardPixmap picture, const QString& hint, void (TRPTMainForm::*handler)()) {
+    const auto add = [this](QStyle::StandardPixmap picture, const QString& hint,
+                            void (TRPTMainForm::*handler)()) {
         QAction* action = addToolButton(*ToolBar1, picture, hint);
         if (handler)
             connect(action, &QAction::triggered, this, handler);
@@ -152,8 +153,9 @@ void TRPTMainForm::dressSetGrid()
 void TRPTMainForm::dressItemGrid()
 {
     setTitle(DataModules().RPT_FLD, catalogue::ItemNumber, QStringLiteral("序号"));
-    showOnlyColumns(*DBGridRptFld, {catalogue::ItemNumber, catalogue::ItemIdentifier, catalogue::ItemName,
-                                    QStringLiteral("对齐方式"), QStringLiteral("宽度"), QStringLiteral("小数位")});
+    showOnlyColumns(*DBGridRptFld,
+                    {catalogue::ItemNumber, catalogue::ItemIdentifier, catalogue::ItemName,
+                     QStringLiteral("对齐方式"), QStringLiteral("宽度"), QStringLiteral("小数位")});
     showNewTitles(*DBGridRptFld);
 }
 
