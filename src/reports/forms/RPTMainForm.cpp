@@ -75,7 +75,9 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
 
 TRPTMainForm::~TRPTMainForm()
 {
-    DataModules().RPT_SET.setSortFields(catalogueOrder_);
+    db::TableCursor& reports = DataModules().RPT_SET;
+    if (reports.sortFields() != catalogueOrder_)
+        reports.setSortFields(catalogueOrder_);
 }
 
 bool TRPTMainForm::eventFilter(QObject* watched, QEvent* event)
