@@ -1,6 +1,7 @@
 #include "dictionary/ItemReordering.h"
 
 #include "app/DataModules.h"
+#include "dictionary/CatalogueNames.h"
 #include "platform/db/Quote.h"
 
 #include <algorithm>
@@ -9,9 +10,8 @@ namespace dorvex {
 
 namespace {
 
-const QString SetKey = QStringLiteral("数据集标识");
-const QString ItemNo = QStringLiteral("数据项序号");
-const QString RequestedNo = QStringLiteral("控件序号");
+const QString& ItemNo = catalogue::ItemNumber;
+const QString& RequestedNo = catalogue::RequestedPosition;
 
 // Keeps the item grid from repainting while the items are renumbered.
 class ControlsDisabled
@@ -26,10 +26,11 @@ private:
     db::DataSet& dataSet_;
 };
 
-QList<ItemPlace> itemsOf(db::Connection& connection, const QString& identifier)
+QList<ItemPlace> itemsOf(db::Connection& connection, const OrderedItems& ordered, const QString& identifier)
 {
     auto statement =
-        connection.prepare(QStringLiteral("SELECT rowid, 数据项序号 FROM DD_FLD WHERE 数据集标识=") +
+        connection.prepare(QStringLiteral("SELECT rowid, 数据项序号 FROM ") + ordered.itemTable +
+                           QStringLiteral(" WHERE ") + ordered.keyField + QStringLiteral("=") +
                            db::quoted(identifier) + QStringLiteral(" ORDER BY 数据项序号, rowid"));
     QList<ItemPlace> items;
     while (statement->step())
@@ -37,12 +38,13 @@ QList<ItemPlace> itemsOf(db::Connection& connection, const QString& identifier)
     return items;
 }
 
-void renumber(db::Connection& connection, const QList<qint64>& order)
+void renumber(db::Connection& connection, const QString& itemTable, const QList<qint64>& order)
 {
     db::Transaction transaction(connection);
+    const QString update =
+        QStringLiteral("UPDATE ") + itemTable + QStringLiteral(" SET 数据项序号=?, 控件序号=? WHERE rowid=?");
     for (int i = 0; i < order.size(); ++i)
-        connection.execute(QStringLiteral("UPDATE DD_FLD SET 数据项序号=?, 控件序号=? WHERE rowid=?"),
-                           {i + 1, i + 1, order[i]});
+        connection.execute(update, {i + 1, i + 1, order[i]});
     transaction.commit();
 }
 
@@ -67,24 +69,35 @@ QList<qint64> ReorderedItems(const QList<ItemPlace>& items, qint64 moved, int re
     return order;
 }
 
-void SaveItemAtRequestedPosition(TDataModules& modules)
+OrderedItems DataSetItems(TDataModules& modules)
 {
-    db::DataSet& items = modules.DD_FLD;
+    return {modules.DD_SET, modules.DD_FLD, catalogue::DataItemTable, catalogue::DataSetKey};
+}
+
+OrderedItems ReportColumns(TDataModules& modules)
+{
+    return {modules.RPT_SET, modules.RPT_FLD, catalogue::ReportColumnTable, catalogue::ReportKey};
+}
+
+void SaveItemAtRequestedPosition(const OrderedItems& ordered)
+{
+    db::DataSet& items = ordered.items;
     const ControlsDisabled quiet(items);
     if (items.isEditing())
         items.post();
     if (items.isEmpty())
         return;
-    const QString set = modules.DD_SET.fieldByName(SetKey)->asString();
+    const QString set = ordered.sets.fieldByName(ordered.keyField)->asString();
     const int requested = static_cast<int>(items.fieldByName(RequestedNo)->asInteger());
     const int number = static_cast<int>(items.fieldByName(ItemNo)->asInteger());
     if (requested == number)
         return;
     const qint64 moved = items.bookmark().rowid;
-    renumber(modules.SysADOConnection,
-             ReorderedItems(itemsOf(modules.SysADOConnection, set), moved, requested));
+    db::Connection& connection = *items.connection();
+    renumber(connection, ordered.itemTable,
+             ReorderedItems(itemsOf(connection, ordered, set), moved, requested));
     items.refresh();
-    if (!items.locate(SetKey + QStringLiteral(";") + ItemNo, {set, requested}))
+    if (!items.locate(ordered.keyField + QStringLiteral(";") + ItemNo, {set, requested}))
         items.last();
 }
 

@@ -11,6 +11,8 @@
 #include "reports/SeriesKind.h"
 #include "reports/forms/ChartForm.h"
 #include "reports/forms/GridQueryForm.h"
+#include "reports/forms/GridPrintForm.h"
+#include "reports/forms/RPTMainForm.h"
 #include "reports/forms/SelectGQForm.h"
 #include "app/DataModules.h"
 #include "platform/ui/Prompter.h"
@@ -81,6 +83,10 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("摊位明细表"), stallDetailList},
         {QStringLiteral("图形分析"), showIndustryChart},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+        {QStringLiteral("报表管理器"),
+         [] {
+             ShowReportManager([](const QString& id) { PrintReport(DataModules(), id); });
+         }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
     commands.afterApplicationDatabase = [] { ShowExpiringStalls(false); };

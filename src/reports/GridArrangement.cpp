@@ -66,6 +66,20 @@ private:
     std::vector<int> ranks_;
 };
 
+QList<SortColumn> SortAfterHeadingClick(QList<SortColumn> sorts, int column, bool addToSort)
+{
+    const auto existing =
+        std::find_if(sorts.begin(), sorts.end(), [column](const SortColumn& s) { return s.column == column; });
+    const bool descending = existing != sorts.end() && !existing->descending;
+    if (!addToSort)
+        return {{column, descending}};
+    if (existing != sorts.end())
+        existing->descending = descending;
+    else
+        sorts.append({column, false});
+    return sorts;
+}
+
 GridArrangement::GridArrangement(const ExportRows& source) : source_(source)
 {
     arrange({}, {});

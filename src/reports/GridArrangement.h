@@ -17,6 +17,10 @@ struct SortColumn
     bool operator==(const SortColumn&) const = default;
 };
 
+// The sort after a click on a column's heading: the column alone, or added to the sort
+// (addToSort); a column already sorted on turns its direction.
+QList<SortColumn> SortAfterHeadingClick(QList<SortColumn> sorts, int column, bool addToSort);
+
 // A group of the query grid: the rows order()[first .. first+count-1] that share the value of
 // the grouping column of their level (and of the levels above).
 struct RowGroup

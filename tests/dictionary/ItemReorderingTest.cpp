@@ -11,42 +11,73 @@ const QString ItemNo = QStringLiteral("数据项序号");
 const QString RequestedNo = QStringLiteral("控件序号");
 const QString ItemName = QStringLiteral("数据项标识");
 
+// The two catalogues whose items are reordered alike: data items and report columns.
+struct ItemCatalogue
+{
+    const char* name;
+    QString setTable;
+    QString itemTable;
+    QString key;
+    bool (*find)(const QString&);
+    OrderedItems (*ordered)(TDataModules&);
+};
+
+void PrintTo(const ItemCatalogue& catalogue, std::ostream* out)
+{
+    *out << catalogue.name;
+}
+
+const ItemCatalogue Catalogues[] = {
+    {"DataItems", QStringLiteral("DD_SET"), QStringLiteral("DD_FLD"), QStringLiteral("数据集标识"),
+     &FindDataSet, &DataSetItems},
+    {"ReportColumns", QStringLiteral("RPT_SET"), QStringLiteral("RPT_FLD"), QStringLiteral("报表标识"),
+     &FindReport, &ReportColumns},
+};
+
 // A set ZZ_R whose items A to E are numbered 1 to 5, or with the numbers given.
-class ItemReorderingTest : public CatalogueFixture
+class ItemReorderingTest : public CatalogueFixture, public ::testing::WithParamInterface<ItemCatalogue>
 {
 protected:
     void SetUp() override
     {
         CatalogueFixture::SetUp();
-        sys(QStringLiteral("INSERT INTO DD_SET (数据集标识) VALUES ('ZZ_R')"));
+        sys(QStringLiteral("INSERT INTO %1 (%2) VALUES ('ZZ_R')").arg(GetParam().setTable, GetParam().key));
     }
+
+    db::DataSet& cursor() { return GetParam().ordered(modules).items; }
 
     void items(const QList<int>& numbers)
     {
         for (int i = 0; i < numbers.size(); ++i)
-            sys(QStringLiteral("INSERT INTO DD_FLD (数据集标识, 数据项序号, 控件序号, 数据项标识) VALUES "
-                               "('ZZ_R', %1, %1, '%2')")
+            sys(QStringLiteral("INSERT INTO %1 (%2, 数据项序号, 控件序号, 数据项标识) VALUES "
+                               "('ZZ_R', %3, %3, '%4')")
+                    .arg(GetParam().itemTable, GetParam().key)
                     .arg(numbers[i])
                     .arg(QChar('A' + i)));
         reopenCatalogue();
-        ASSERT_TRUE(FindDataSet(QStringLiteral("ZZ_R")));
+        ASSERT_TRUE(GetParam().find(QStringLiteral("ZZ_R")));
     }
 
     // Types the requested position into the item and saves it.
     void move(const QString& item, const QVariant& requested)
     {
-        ASSERT_TRUE(modules.DD_FLD.locate(ItemName, {item}));
-        modules.DD_FLD.edit();
-        setText(modules.DD_FLD, RequestedNo, requested);
-        SaveItemAtRequestedPosition(modules);
+        ASSERT_TRUE(cursor().locate(ItemName, {item}));
+        cursor().edit();
+        setText(cursor(), RequestedNo, requested);
+        SaveItemAtRequestedPosition(GetParam().ordered(modules));
+    }
+
+    QString itemsOfZZ_R() const
+    {
+        return GetParam().itemTable + QStringLiteral(" WHERE ") + GetParam().key + QStringLiteral("='ZZ_R'");
     }
 
     // The items as stored, in item order: name, then both numbers when they differ.
     QString stored()
     {
-        auto statement = modules.SysADOConnection.prepare(
-            QStringLiteral("SELECT 数据项标识, 数据项序号, 控件序号 FROM DD_FLD WHERE 数据集标识='ZZ_R' "
-                           "ORDER BY 数据项序号"));
+        auto statement =
+            modules.SysADOConnection.prepare(QStringLiteral("SELECT 数据项标识, 数据项序号, 控件序号 FROM ") +
+                                             itemsOfZZ_R() + QStringLiteral(" ORDER BY 数据项序号"));
         QString order;
         while (statement->step()) {
             order += statement->text(0) + statement->text(1);
@@ -57,10 +88,18 @@ protected:
         return order.trimmed();
     }
 
-    QString current() const { return text(modules.DD_FLD, ItemName); }
+    QString current() { return text(cursor(), ItemName); }
+    qint64 numberSum()
+    {
+        return sysNumber(QStringLiteral("SELECT SUM(数据项序号 * 1000 + 控件序号) FROM ") +
+                         GetParam().itemTable);
+    }
 };
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(, ItemReorderingTest, ::testing::ValuesIn(Catalogues),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ItemOrderTest, TheMovedItemLandsBeforeTheItemHoldingTheRequestedNumber)
 {
@@ -89,7 +128,7 @@ TEST(ItemOrderTest, TheMovedItemLandsBeforeTheItemHoldingTheRequestedNumber)
     }
 }
 
-TEST_F(ItemReorderingTest, SavingMovesTheItemRenumbersTheSetAndStandsOnTheRequestedNumber)
+TEST_P(ItemReorderingTest, SavingMovesTheItemRenumbersTheSetAndStandsOnTheRequestedNumber)
 {
     struct Case
     {
@@ -109,31 +148,31 @@ TEST_F(ItemReorderingTest, SavingMovesTheItemRenumbersTheSetAndStandsOnTheReques
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sys(QStringLiteral("DELETE FROM DD_FLD WHERE 数据集标识='ZZ_R'"));
+        sys(QStringLiteral("DELETE FROM ") + itemsOfZZ_R());
         items({1, 2, 3, 4, 5});
 
         move(c.item, c.requested);
 
         EXPECT_EQ(stored(), c.order);
-        EXPECT_EQ(modules.DD_FLD.state(), db::DataSet::State::Browse);
+        EXPECT_EQ(cursor().state(), db::DataSet::State::Browse);
         EXPECT_EQ(current(), c.current);
         // The cursor shows the stored numbers.
-        EXPECT_EQ(text(modules.DD_FLD, ItemNo), text(modules.DD_FLD, RequestedNo));
-        EXPECT_EQ(modules.DD_FLD.recordCount(), 5);
+        EXPECT_EQ(text(cursor(), ItemNo), text(cursor(), RequestedNo));
+        EXPECT_EQ(cursor().recordCount(), 5);
     }
 }
 
-TEST_F(ItemReorderingTest, AnUnchangedPositionOnlySavesAndLeavesGapsAlone)
+TEST_P(ItemReorderingTest, AnUnchangedPositionOnlySavesAndLeavesGapsAlone)
 {
     items({1, 2, 4, 5});
 
-    ASSERT_TRUE(modules.DD_FLD.locate(ItemName, {QStringLiteral("C")}));
-    modules.DD_FLD.edit();
-    setText(modules.DD_FLD, QStringLiteral("数据项名称"), QStringLiteral("改名"));
-    SaveItemAtRequestedPosition(modules);
+    ASSERT_TRUE(cursor().locate(ItemName, {QStringLiteral("C")}));
+    cursor().edit();
+    setText(cursor(), QStringLiteral("数据项名称"), QStringLiteral("改名"));
+    SaveItemAtRequestedPosition(GetParam().ordered(modules));
 
     EXPECT_EQ(stored(), QStringLiteral("A1 B2 C4 D5"));
-    EXPECT_EQ(sysCount(QStringLiteral("DD_FLD WHERE 数据项标识='C' AND 数据项名称='改名'")), 1);
+    EXPECT_EQ(sysCount(itemsOfZZ_R() + QStringLiteral(" AND 数据项标识='C' AND 数据项名称='改名'")), 1);
     EXPECT_EQ(current(), QStringLiteral("C"));
 
     // The next move closes the gap.
@@ -142,30 +181,30 @@ TEST_F(ItemReorderingTest, AnUnchangedPositionOnlySavesAndLeavesGapsAlone)
     EXPECT_EQ(current(), QStringLiteral("D"));
 }
 
-TEST_F(ItemReorderingTest, OtherSetsKeepTheirNumbers)
+TEST_P(ItemReorderingTest, OtherSetsKeepTheirNumbers)
 {
-    const qint64 before = sysNumber(QStringLiteral("SELECT SUM(数据项序号 * 1000 + 控件序号) FROM DD_FLD"));
+    const qint64 before = numberSum();
     items({1, 2, 3});
-    const qint64 added = sysNumber(QStringLiteral("SELECT SUM(数据项序号 * 1000 + 控件序号) FROM DD_FLD"));
+    const qint64 added = numberSum();
 
     move(QStringLiteral("C"), 1);
 
     EXPECT_EQ(stored(), QStringLiteral("C1 A2 B3"));
-    EXPECT_EQ(sysNumber(QStringLiteral("SELECT SUM(数据项序号 * 1000 + 控件序号) FROM DD_FLD")), added);
+    EXPECT_EQ(numberSum(), added);
     EXPECT_EQ(added - before, 6006);
 }
 
-TEST_F(ItemReorderingTest, ARenumberingThatFailsHalfwayLeavesTheNumbersAsTheyWere)
+TEST_P(ItemReorderingTest, ARenumberingThatFailsHalfwayLeavesTheNumbersAsTheyWere)
 {
     items({1, 2, 3, 4, 5});
-    sys(QStringLiteral(
-        "CREATE TRIGGER refuse_d BEFORE UPDATE OF 数据项序号 ON DD_FLD WHEN NEW.数据项标识='D' "
-        "BEGIN SELECT RAISE(ABORT, 'D refused'); END"));
+    sys(QStringLiteral("CREATE TRIGGER refuse_d BEFORE UPDATE OF 数据项序号 ON %1 WHEN NEW.数据项标识='D' "
+                       "BEGIN SELECT RAISE(ABORT, 'D refused'); END")
+            .arg(GetParam().itemTable));
 
     EXPECT_THROW(move(QStringLiteral("B"), 4), AppError);
 
     // The item itself was saved before the renumbering began.
     EXPECT_EQ(stored(), QStringLiteral("A1 B2/4 C3 D4 E5"));
-    EXPECT_EQ(modules.DD_FLD.state(), db::DataSet::State::Browse);
-    EXPECT_FALSE(modules.DD_FLD.controlsDisabled());
+    EXPECT_EQ(cursor().state(), db::DataSet::State::Browse);
+    EXPECT_FALSE(cursor().controlsDisabled());
 }

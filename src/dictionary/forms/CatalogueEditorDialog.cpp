@@ -117,6 +117,14 @@ void CatalogueEditorDialog::addRow(const QString& label, QWidget* control)
     rows_->addWidget(control, row, 1);
 }
 
+void CatalogueEditorDialog::editThroughNavigator(const QString& deleteQuestion)
+{
+    Navigator->setVisibleButtons(ui::DbNavigator::AllButtons);
+    Navigator->setDeleteConfirmation(deleteQuestion);
+    for (QPushButton* button : {BtnAdd, BtnDelete, BtnSave, BtnCancel})
+        button->hide();
+}
+
 void CatalogueEditorDialog::finishRows(QWidget* identifierBox, ui::DbEdit* lastBox)
 {
     identifierBox_ = identifierBox;

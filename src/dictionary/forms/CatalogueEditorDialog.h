@@ -61,6 +61,9 @@ protected:
                              bool pickOnly);
     ui::DbCheckBox* addCheck(const QString& label, const QString& field);
     ui::DbMemo* addMemo(const QString& label, const QString& field);
+    // Adds, deletes, saves and cancels through the navigator's own buttons instead of the four
+    // push buttons, which are hidden; a delete asks `deleteQuestion` first.
+    void editThroughNavigator(const QString& deleteQuestion);
     // Ends the rows: `identifierBox` takes the focus on add, Enter in `lastBox` saves.
     void finishRows(QWidget* identifierBox, ui::DbEdit* lastBox);
     // Saves the current record; the set editor posts, the item editor also moves the item.

@@ -4,6 +4,7 @@
 #include "app/Database.h"
 #include "dictionary/CopyDataSet.h"
 #include "dictionary/CreateTableSql.h"
+#include "dictionary/forms/CatalogueManagerParts.h"
 #include "dictionary/forms/EditTableForm.h"
 #include "dictionary/forms/FormDD_FLD.h"
 #include "dictionary/forms/FormDD_SET.h"
@@ -40,19 +41,6 @@ const QStringList ItemColumnsNotPrinted{QStringLiteral("控件序号"), QStringL
                                         QStringLiteral("赋值参数"), QStringLiteral("编辑性"),
                                         QStringLiteral("浏览性"),   QStringLiteral("定位性")};
 
-void setColumnHidden(ui::DbGrid& grid, const QString& field, bool hidden)
-{
-    const int column = grid.dataModel().columnOf(field);
-    if (column >= 0)
-        grid.setColumnHidden(column, hidden);
-}
-
-void setTitle(db::DataSet& dataSet, const QString& field, const QString& title)
-{
-    if (db::Field* shown = dataSet.findField(field))
-        shown->setDisplayLabel(title);
-}
-
 // Shows the item columns hidden for the printout again, whatever happened meanwhile.
 class PrintedColumnsRestorer
 {
@@ -81,13 +69,6 @@ qint64 rowCount(db::Connection& connection, const QString& table)
     count.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + table);
     count.open();
     return count.field(0)->asInteger();
-}
-
-template <typename Form>
-void runEditor(QWidget* parent)
-{
-    Form form(parent);
-    ui::prompter().runModal(form);
 }
 
 } // namespace
@@ -129,11 +110,9 @@ TDDMMainForm::TDDMMainForm(QWidget* parent)
 
 void TDDMMainForm::buildToolBar()
 {
-    QStyle* look = style();
-    const auto add = [this, look](QStyle::StandardPixmap picture, const QString& hint,
-                                  void (TDDMMainForm::*handler)()) {
-        QAction* action = ToolBar1->addAction(look->standardIcon(picture), hint);
-        action->setToolTip(hint);
+    const auto add = [this](QStyle::StandardPixmap picture, const QString& hint,
+                            void (TDDMMainForm::*handler)()) {
+        QAction* action = addToolButton(*ToolBar1, picture, hint);
         if (handler)
             connect(action, &QAction::triggered, this, handler);
         return action;
@@ -189,22 +168,13 @@ void TDDMMainForm::buildMenu()
 
 QWidget* TDDMMainForm::buildLocateBar()
 {
-    auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(new QLabel(QStringLiteral("转到指定的数据集："), bar));
-    LocateEdit->setMaxLength(20);
-    layout->addWidget(LocateEdit);
-    layout->addStretch();
     connect(LocateEdit, &QLineEdit::returnPressed, this, &TDDMMainForm::LocateEditEnter);
-    return bar;
+    return makeLocateBar(this, QStringLiteral("转到指定的数据集："), *LocateEdit);
 }
 
 void TDDMMainForm::dressSetGrid()
 {
-    const db::DataSet& sets = DataModules().DD_SET;
-    for (const QString& field : sets.fieldNames())
-        setColumnHidden(*DBGridEh1, field, field != SetKey && field != QStringLiteral("数据集名称"));
+    showOnlyColumns(*DBGridEh1, {SetKey, QStringLiteral("数据集名称")});
 }
 
 void TDDMMainForm::dressItemGrid()
@@ -216,11 +186,7 @@ void TDDMMainForm::dressItemGrid()
         type->setAlignment(Qt::AlignHCenter);
     setColumnHidden(*DBGridEh2, SetKey, true);
     setColumnHidden(*DBGridEh2, QStringLiteral("控件序号"), true);
-    ui::DataSetModel& model = DBGridEh2->dataModel();
-    if (model.columnCount() > 0)
-        emit model.headerDataChanged(Qt::Horizontal, 0, model.columnCount() - 1);
-    // The titles changed after the grid fitted its columns to the field names.
-    DBGridEh2->fitColumns();
+    showNewTitles(*DBGridEh2);
 }
 
 QString TDDMMainForm::currentSet() const
@@ -230,8 +196,7 @@ QString TDDMMainForm::currentSet() const
 
 void TDDMMainForm::LocateEditEnter()
 {
-    DataModules().DD_SET.locate(SetKey, {LocateEdit->text()}, db::LocateOption::PartialKey);
-    LocateEdit->clear();
+    locateByPrefix(DataModules().DD_SET, SetKey, *LocateEdit);
 }
 
 void TDDMMainForm::EditDataSet()

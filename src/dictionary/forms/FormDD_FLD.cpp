@@ -46,7 +46,7 @@ TFormDD_FLD::TFormDD_FLD(QWidget* parent)
 
 void TFormDD_FLD::save()
 {
-    SaveItemAtRequestedPosition(DataModules());
+    SaveItemAtRequestedPosition(DataSetItems(DataModules()));
 }
 
 } // namespace dorvex

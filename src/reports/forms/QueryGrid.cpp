@@ -95,19 +95,7 @@ void QueryGrid::setGrouping(const QList<int>& columns)
 
 void QueryGrid::sortBy(int column, bool addToSort)
 {
-    QList<reports::SortColumn> sorts = sortColumns();
-    const auto existing =
-        std::find_if(sorts.begin(), sorts.end(), [column](const reports::SortColumn& s) { return s.column == column; });
-    const bool descending = existing != sorts.end() && !existing->descending;
-    if (addToSort) {
-        if (existing != sorts.end())
-            existing->descending = descending;
-        else
-            sorts.append({column, false});
-    } else {
-        sorts = {{column, descending}};
-    }
-    rearrange(grouping(), sorts);
+    rearrange(grouping(), reports::SortAfterHeadingClick(sortColumns(), column, addToSort));
 }
 
 void QueryGrid::rearrange(const QList<int>& grouping, const QList<reports::SortColumn>& sortColumns)
