@@ -218,8 +218,9 @@ TEST_F(AdminTest, InitForceOverAHotJournalGivesSoundDatabases)
                                 ".shell cp '%2-journal' '%2.saved'\\nROLLBACK;\\n\" | sqlcipher '%2'")
                      .arg(dorvex::SystemDatabasePassword, varnolt)});
     ASSERT_TRUE(crash.waitForFinished(60000));
-    if (!QFile::exists(varnolt + QStringLiteral(".saved")))
+    if (!QFile::exists(varnolt + QStringLiteral(".saved"))) {
         GTEST_SKIP() << "no journal was written: " << crash.readAllStandardError().toStdString();
+    }
 
     for (const bool keepDatabase : {true, false}) {
         SCOPED_TRACE(keepDatabase ? "journal beside the database" : "journal of a deleted database");

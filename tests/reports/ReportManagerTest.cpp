@@ -233,8 +233,9 @@ TEST_F(ReportManagerTest, ACopyThatCannotBeMadeWhollyLeavesNoTrace)
             form->CopyReportClick();
             ADD_FAILURE() << "copied";
         } catch (const AppError& error) {
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(error.message(), c.message);
+            }
         }
         EXPECT_EQ(sysCount(QStringLiteral("RPT_SET")), reports);
         EXPECT_EQ(sysCount(QStringLiteral("RPT_FLD")), columns);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -42,6 +43,7 @@ PagePreview::PagePreview(print::PrintJob job, QWidget* parent)
         const QSize room = scroll_->viewport()->size();
         setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
     });
+    tools->addAction(QStringLiteral("页宽"), this, &PagePreview::fitWidth);
     tools->addSeparator();
     print_ = tools->addAction(QStringLiteral("打印"), this, [this] { printWithNotice(job_); });
     pdf_ = tools->addAction(QStringLiteral("导出PDF"), this, [this] { savePdf(); });
@@ -83,6 +85,23 @@ void PagePreview::layOutSome()
         render(); // the page count on the page is known now
     } else {
         updateStatus();
+    }
+}
+
+void PagePreview::fitWidth()
+{
+    const qreal paper = job_.pageLayout().fullRect(QPageLayout::Inch).width() * ScreenDpi;
+    const int room = scroll_->viewport()->width() - scroll_->verticalScrollBar()->sizeHint().width() - 8;
+    setZoom(room / paper);
+}
+
+void PagePreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The page opens as wide as the window, once its size is known.
+    if (!fitted_) {
+        fitted_ = true;
+        fitWidth();
     }
 }
 

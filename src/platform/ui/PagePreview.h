@@ -34,8 +34,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void fitWidth();
     void render();
     void layOutSome();
     void updateStatus();
@@ -45,6 +47,7 @@ private:
     std::shared_ptr<print::PageSource> source_;
     int page_ = 0;
     qreal zoom_ = 1.0;
+    bool fitted_ = false;
     QScrollArea* scroll_;
     QLabel* pageView_;
     QLabel* status_;

@@ -1,6 +1,12 @@
 #include "platform/print/HeadingCells.h"
 #include "platform/print/PagedGrid.h"
+#include "platform/ui/PagePreview.h"
+#include "platform/ui/PrintWindows.h"
 #include "support/PdfText.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QTest>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -128,4 +134,34 @@ TEST(PageFields, AreReplacedWherePrinted)
               "2/3 2024.03.05 2024年3月5日 14:07:09");
     EXPECT_EQ(expandPageFields("&[LongDate]", 0, -1, now), "2024年3月5日 星期二");
     EXPECT_EQ(expandPageFields("共 &[Pages] 页", 0, -1, now), "共 ? 页");
+}
+
+TEST(PagePreview, ShowsTheFirstPageAtOnceAndPagesThroughAsTheRestIsLaidOut)
+{
+    NumberedRows rows(3000);
+    GridPageSetup setup;
+    setup.footer.centre = QStringLiteral("第 &[Page] 页  共 &[Pages] 页");
+    auto grid = std::make_shared<PagedGrid>(QList<GridColumn>{{"编号", 80, Qt::AlignLeft}}, rows, setup);
+    test::ScriptedPrompter prompter;
+    QTemporaryDir folder;
+    prompter.answerModal([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<ui::PagePreview&>(dialog);
+        EXPECT_FALSE(grid->counted()) << "the preview did not wait for every page";
+        EXPECT_FALSE(preview.pageImage().isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.knownPageCount() > 0; }, 10000));
+        const int pages = preview.knownPageCount();
+        QTest::keyClick(&preview, Qt::Key_End);
+        EXPECT_EQ(preview.currentPage(), pages - 1);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        EXPECT_EQ(preview.currentPage(), pages - 1) << "no page after the last";
+        QTest::keyClick(&preview, Qt::Key_Home);
+        EXPECT_EQ(preview.currentPage(), 0);
+        prompter.answerSaveFile(folder.filePath("preview.pdf")).answer(test::Answer::Ok);
+        preview.pdfAction()->trigger();
+        preview.reject();
+    });
+    ui::previewPrintJob(pagedGridJob("预览", grid));
+    const QString text = test::pdfText(folder.filePath("preview.pdf"));
+    EXPECT_EQ(text.count('\f'), grid->pageCount());
+    EXPECT_TRUE(text.contains(QStringLiteral("共 %1 页").arg(grid->pageCount())));
 }
