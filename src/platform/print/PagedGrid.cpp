@@ -203,20 +203,42 @@ void PagedGrid::paintPage(QPainter& painter, int page)
     }
     top += headingHeight_;
 
-    // Rows
+    // Rows: a text that fits on one line is drawn at its place, the rest laid out in its box;
+    // the rules are drawn once for the page, not around every cell.
+    static thread_local QFontMetricsF metrics(bodyFont());
     const qsizetype first = pageStarts_.empty() ? 0 : pageStarts_[std::size_t(page)];
     const qsizetype end =
         std::size_t(page + 1) < pageStarts_.size() ? pageStarts_[std::size_t(page) + 1] : qsizetype(rowHeights_.size());
+    const qreal rowsTop = top;
+    QList<QLineF> rules;
     for (qsizetype row = first; row < end; ++row) {
         const qreal height = rowHeights_[std::size_t(row)];
         for (int column = 0; column < columns_.size(); ++column) {
-            const QRectF box(lefts[std::size_t(column)], top, columns_[column].width + 1, height);
-            painter.drawRect(box);
-            painter.drawText(box.adjusted(Padding, Padding, -Padding, -Padding),
-                             int(columns_[column].alignment | Qt::AlignVCenter) | TextFlags, rows_.text(row, column));
+            const QString text = rows_.text(row, column);
+            if (text.isEmpty())
+                continue;
+            const QRectF inner = QRectF(lefts[std::size_t(column)], top, columns_[column].width + 1, height)
+                                     .adjusted(Padding, Padding, -Padding, -Padding);
+            const Qt::Alignment alignment = columns_[column].alignment;
+            const qreal advance = text.contains(QLatin1Char('\n')) ? inner.width() + 1 : metrics.horizontalAdvance(text);
+            if (advance > inner.width()) {
+                painter.drawText(inner, int(alignment | Qt::AlignVCenter) | TextFlags, text);
+                continue;
+            }
+            qreal x = inner.left();
+            if (alignment & Qt::AlignRight)
+                x = inner.right() - advance;
+            else if (alignment & Qt::AlignHCenter)
+                x = inner.left() + (inner.width() - advance) / 2;
+            const qreal baseline = inner.top() + (inner.height() - metrics.height()) / 2 + metrics.ascent();
+            painter.drawText(QPointF(x, baseline), text);
         }
         top += height;
+        rules.append(QLineF(0, top, lefts.back(), top));
     }
+    for (const qreal left : lefts)
+        rules.append(QLineF(left, rowsTop, left, top));
+    painter.drawLines(rules);
     const bool lastPage = counted_ && std::size_t(page + 1) == pageStarts_.size();
     if (lastPage && !setup_.afterGrid.isEmpty()) {
         painter.drawText(QRectF(0, top + Padding, page_.width(), afterGridHeight_), Qt::AlignLeft | TextFlags,
