@@ -7,6 +7,7 @@
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
+#include "market/forms/StallDrawForm.h"
 #include "reports/forms/GridQueryForm.h"
 
 namespace dorvex {
@@ -46,6 +47,8 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("摊位信息"), tableEditor(StallTable)},
         {QStringLiteral("单摊业主"), tableEditor(SingleApplicantTable)},
         {QStringLiteral("双摊业主"), tableEditor(DoubleApplicantTable)},
+        {QStringLiteral("单摊选号"), [] { ShowStallDraw(DrawMode::Single); }},
+        {QStringLiteral("双摊选号"), [] { ShowStallDraw(DrawMode::Double); }},
         {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
         {QStringLiteral("摊位查询"), gridQuery(StallTable)},
         {QStringLiteral("发票查询"), gridQuery(InvoiceQuery)},
