@@ -9,9 +9,15 @@ namespace dorvex::admin {
 int runInit(const QStringList& arguments);
 int runSql(const QStringList& arguments);
 int runExport(const QStringList& arguments);
+int runDraw(const QStringList& arguments);
+int runExtract(const QStringList& arguments);
+int runTemplate(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
 extern const char* const ExportHelp;
+extern const char* const DrawHelp;
+extern const char* const ExtractHelp;
+extern const char* const TemplateHelp;
 
 } // namespace dorvex::admin

@@ -15,6 +15,11 @@ Commands:
   init DIR [--demo] [--force]                    make the databases of a data folder
   sql [--data DIR] [--date YYYY-MM-DD] FILE|-    run a SQL script on the application database
   export [--data DIR] [--filter TEXT] SET FILE   export a data set to .xls/.xlsx/.htm/.xml/.txt
+  draw [--data DIR] [--seed N] [--save] AREA [STALL...]
+                                                 the stall-number draw, repeatable by its seed
+  extract [--data DIR] --from DATE --to DATE FOLDER
+                                                 copy a period into a new Varnolt.MDB in FOLDER
+  template FILE                                  make the empty template base.mdb
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -32,6 +37,9 @@ const Command Commands[] = {
     {"init", dorvex::admin::runInit, dorvex::admin::InitHelp},
     {"sql", dorvex::admin::runSql, dorvex::admin::SqlHelp},
     {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
+    {"draw", dorvex::admin::runDraw, dorvex::admin::DrawHelp},
+    {"extract", dorvex::admin::runExtract, dorvex::admin::ExtractHelp},
+    {"template", dorvex::admin::runTemplate, dorvex::admin::TemplateHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)
