@@ -144,10 +144,18 @@ bool copyTable(db::Connection& source, int index, const ExtractedTable& table, c
 const QList<ExtractedTable>& extractedTables()
 {
     static const QList<ExtractedTable> tables{
-        {StallTable, false},         {StallTypeTable, false},   {IndustryTable, false},
-        {AreaTable, false},          {FeeTable, false},         {ReceiptTable, true},
-        {ReceiptLineTable, true},    {InvoiceItemTable, false}, {InvoiceTable, true},
-        {InvoiceLineTable, true},    {SingleApplicantTable, false}, {DoubleApplicantTable, false},
+        {StallTable, QStringLiteral("摊位信息"), false},
+        {StallTypeTable, QStringLiteral("摊位类型"), false},
+        {IndustryTable, QStringLiteral("行业编码"), false},
+        {AreaTable, QStringLiteral("管区编码"), false},
+        {FeeTable, QStringLiteral("收据费用"), false},
+        {ReceiptTable, QStringLiteral("收据"), true},
+        {ReceiptLineTable, QStringLiteral("收据明细"), true},
+        {InvoiceItemTable, QStringLiteral("发票项目"), false},
+        {InvoiceTable, QStringLiteral("统一发票"), true},
+        {InvoiceLineTable, QStringLiteral("统一发票明细"), true},
+        {SingleApplicantTable, QStringLiteral("单摊业主"), false},
+        {DoubleApplicantTable, QStringLiteral("双摊业主"), false},
     };
     return tables;
 }
@@ -223,7 +231,7 @@ ExtractionResult extractPeriod(db::Connection& source, const QString& templateFi
             db::Transaction transaction(source);
             const QList<ExtractedTable>& tables = extractedTables();
             for (int index = 0; index < tables.size(); ++index) {
-                failedTable = tables[index].name;
+                failedTable = QStringLiteral("“%1”（%2）").arg(tables[index].caption, tables[index].name);
                 qint64 copied = 0;
                 if (!copyTable(source, index, tables[index], from, to, monitor, copied)) {
                     result.cancelled = true;
@@ -246,7 +254,7 @@ ExtractionResult extractPeriod(db::Connection& source, const QString& templateFi
     } catch (const AppError& error) {
         removeDatabaseFile(temporary);
         const QString where =
-            failedTable.isEmpty() ? QString() : QStringLiteral("复制表%1时出错，").arg(failedTable);
+            failedTable.isEmpty() ? QString() : QStringLiteral("复制%1时出错，").arg(failedTable);
         throw AppError(QStringLiteral("数据提取没有完成：%1没有生成新文件，原有的%2保持不变。\n%3")
                            .arg(where, ApplicationDatabaseFile, error.message()));
     }

@@ -16,6 +16,7 @@ namespace dorvex::market {
 struct ExtractedTable
 {
     QString name;
+    QString caption; // as the office calls the table
     bool dated = false;
 };
 const QList<ExtractedTable>& extractedTables();

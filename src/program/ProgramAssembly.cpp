@@ -8,6 +8,7 @@
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "market/forms/StallDrawForm.h"
+#include "market/forms/TJDBDataForm.h"
 #include "reports/forms/GridQueryForm.h"
 
 namespace dorvex {
@@ -49,6 +50,7 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("双摊业主"), tableEditor(DoubleApplicantTable)},
         {QStringLiteral("单摊选号"), [] { ShowStallDraw(DrawMode::Single); }},
         {QStringLiteral("双摊选号"), [] { ShowStallDraw(DrawMode::Double); }},
+        {QStringLiteral("数据提取"), [] { ShowDataExtraction(); }},
         {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
         {QStringLiteral("摊位查询"), gridQuery(StallTable)},
         {QStringLiteral("发票查询"), gridQuery(InvoiceQuery)},
