@@ -1,5 +1,7 @@
 #include "program/ProgramAssembly.h"
 
+#include "app/forms/MangerDlg.h"
+#include "app/forms/PassWordDlg.h"
 #include "dictionary/Catalogue.h"
 #include "dictionary/CatalogueRules.h"
 #include "dictionary/forms/DDMMainForm.h"
@@ -57,6 +59,8 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("收据查询"), gridQuery(ReceiptQuery)},
         {QStringLiteral("租金查询"), gridQuery(RentQuery)},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+        {QStringLiteral("用户管理"), [] { ShowUserManager(); }},
+        {QStringLiteral("修改密码"), [] { ChangePassword(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
     commands.afterApplicationDatabase = [] { ShowExpiringStalls(false); };
