@@ -10,7 +10,9 @@
 #include "platform/db/QueryCursor.h"
 #include "platform/error/AppError.h"
 #include "platform/print/PrintJob.h"
+#include "platform/ui/DbGrid.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -297,6 +299,11 @@ TEST_F(StallDrawTest, TheWindowKeepsTheSelectedStallsAcrossAreasAndSavesWithTheC
     EXPECT_EQ(form.availableEntries(),
               (QStringList{QStringLiteral("O'区$1"), QStringLiteral("O'区$2"), QStringLiteral("O'区$3")}));
     EXPECT_EQ(form.applicants().recordCount(), 1);
+    // The grid shows the eight columns under their captions; SFXH and HYXH are hidden.
+    QStringList captions;
+    for (int column = 0; column < form.ApplicantGrid->model()->columnCount(); ++column)
+        captions.append(form.ApplicantGrid->model()->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(captions, QStringLiteral("所属管区,身份证号,姓名,性别,年龄,从事行业,联系电话,联系地址").split(QLatin1Char(',')));
     EXPECT_FALSE(form.BtnRemove->isEnabled());
     EXPECT_FALSE(form.BtnRemoveAll->isEnabled());
 

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -142,13 +143,18 @@ void TStallDrawForm::AreaBoxChange()
 {
     db::Connection& connection = DataModules().UserADOConnection;
     const QString area = AreaBox->currentText();
-    market::openDrawApplicants(applicants_, connection, mode_, area);
-    for (int field = 0; field < applicants_.fieldCount(); ++field)
-        applicants_.field(field)->setVisible(false);
-    for (const auto& [name, caption] : applicantColumns()) {
-        if (db::Field* field = applicants_.findField(name)) {
-            field->setDisplayLabel(caption);
-            field->setVisible(true);
+    {
+        // The grid sees the rows once, with their captions and hidden columns.
+        applicants_.disableControls();
+        const auto enable = qScopeGuard([this] { applicants_.enableControls(); });
+        market::openDrawApplicants(applicants_, connection, mode_, area);
+        for (int field = 0; field < applicants_.fieldCount(); ++field)
+            applicants_.field(field)->setVisible(false);
+        for (const auto& [name, caption] : applicantColumns()) {
+            if (db::Field* field = applicants_.findField(name)) {
+                field->setDisplayLabel(caption);
+                field->setVisible(true);
+            }
         }
     }
     ApplicantGrid->fitColumns();

@@ -125,20 +125,10 @@ void TTJDBDataForm::reject()
     QDialog::reject();
 }
 
-void TTJDBDataForm::BtnRunClick()
+market::ExtractionResult TTJDBDataForm::runExtraction(const QString& templateFile, const QString& folder,
+                                                     const QDate& from, const QDate& to)
 {
-    const std::optional<QString> folder = ui::prompter().chooseFolder(market::ExtractionFolderTitle);
-    if (!folder)
-        return;
-    const QDate from = boxDate(QStringLiteral("起始日期"), StartYear, StartMonth, StartDay);
-    const QDate to = boxDate(QStringLiteral("终止日期"), EndYear, EndMonth, EndDay);
-    market::checkExtractionFolder(*folder, programFolder(), SysParam.DataPath);
-    if (QFileInfo::exists(market::extractionTarget(*folder)) &&
-        ui::prompter().message(ui::MessageKind::Question, market::overwriteQuestion(), QStringLiteral("提示信息"),
-                               ui::Buttons::OkCancel) != ui::Answer::Ok)
-        return;
-    const QString templateFile = market::extractionTemplate(programFolder());
-
+    // The buttons are back before any message about how it ended.
     running_ = true;
     cancelRequested_ = false;
     BtnRun->setEnabled(false);
@@ -162,8 +152,24 @@ void TTJDBDataForm::BtnRunClick()
         QApplication::processEvents();
         return !cancelRequested_;
     };
-    const market::ExtractionResult result = market::extractPeriod(DataModules().UserADOConnection, templateFile,
-                                                                  *folder, from, to, monitor);
+    return market::extractPeriod(DataModules().UserADOConnection, templateFile, folder, from, to, monitor);
+}
+
+void TTJDBDataForm::BtnRunClick()
+{
+    const std::optional<QString> folder = ui::prompter().chooseFolder(market::ExtractionFolderTitle);
+    if (!folder)
+        return;
+    const QDate from = boxDate(QStringLiteral("起始日期"), StartYear, StartMonth, StartDay);
+    const QDate to = boxDate(QStringLiteral("终止日期"), EndYear, EndMonth, EndDay);
+    market::checkExtractionFolder(*folder, programFolder(), SysParam.DataPath);
+    if (QFileInfo::exists(market::extractionTarget(*folder)) &&
+        ui::prompter().message(ui::MessageKind::Question, market::overwriteQuestion(), QStringLiteral("提示信息"),
+                               ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return;
+    const QString templateFile = market::extractionTemplate(programFolder());
+
+    const market::ExtractionResult result = runExtraction(templateFile, *folder, from, to);
     if (result.cancelled) {
         Progress->setValue(0);
         ProgressLabel->setText(QStringLiteral("已取消"));
@@ -175,7 +181,7 @@ void TTJDBDataForm::BtnRunClick()
     qint64 rows = 0;
     for (qint64 count : result.rowsCopied)
         rows += count;
-    ProgressLabel->setText(QStringLiteral("已完成：%1个表，共%2行").arg(tableCount).arg(rows));
+    ProgressLabel->setText(QStringLiteral("已完成：%1个表，共%2行").arg(result.rowsCopied.size()).arg(rows));
     ui::prompter().message(ui::MessageKind::Information, market::ExtractionDoneMessage, QStringLiteral("提示"));
 }
 

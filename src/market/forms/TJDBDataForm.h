@@ -10,6 +10,10 @@ class QSpinBox;
 
 namespace dorvex {
 
+namespace market {
+struct ExtractionResult;
+}
+
 // "数据提取": copies the market data of a period into a new Varnolt.MDB in a folder the user
 // chooses.
 class TTJDBDataForm : public QDialog
@@ -39,6 +43,9 @@ protected:
     void reject() override;
 
 private:
+    market::ExtractionResult runExtraction(const QString& templateFile, const QString& folder, const QDate& from,
+                                           const QDate& to);
+
     bool running_ = false;
     bool cancelRequested_ = false;
 };
