@@ -125,8 +125,15 @@ bool copyTable(db::Connection& source, int index, const ExtractedTable& table, c
     ExtractionProgress progress{index, table.name, 0, 0};
     if (monitor && !monitor(progress))
         return false;
-    for (qint64 first = range.first; first <= range.last; first += RowidsPerRun) {
-        const qint64 last = std::min(range.last, first + RowidsPerRun - 1);
+    const auto nextRowid =
+        source.prepare(QStringLiteral("SELECT min(rowid) FROM main.%1 WHERE rowid >= ?").arg(table.name));
+    for (qint64 first = range.first; first <= range.last;) {
+        // Over a gap in the rowids in one step, however wide it is.
+        nextRowid->bind(1, first);
+        nextRowid->step();
+        first = nextRowid->integer(0);
+        nextRowid->reset();
+        const qint64 last = first > range.last - RowidsPerRun ? range.last : first + RowidsPerRun - 1;
         QVariantList values{first, last};
         if (table.dated)
             values << from << to;
@@ -135,6 +142,9 @@ bool copyTable(db::Connection& source, int index, const ExtractedTable& table, c
         progress.tableDone = double(last - range.first + 1) / span;
         if (monitor && !monitor(progress))
             return false;
+        if (last == range.last)
+            break;
+        first = last + 1;
     }
     return true;
 }

@@ -34,6 +34,8 @@ protected:
         app(QStringLiteral("INSERT INTO NM_007 (XH, GQMC) VALUES (1, 'O''区')"));
         app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, YZJG) VALUES ('O''区', '1', 1234.5678)"));
         app(QStringLiteral("INSERT INTO NM_014 (SSGQ, SFZH, XM, SFXH) VALUES ('O''区', '1', 'O''Brien', '是')"));
+        // Rowids far apart: the copy steps over the gap between them.
+        app(QStringLiteral("INSERT INTO NM_008 (rowid, FYMC) VALUES (1, '卫生费'), (4611686018427387904, '远处')"));
         const QStringList days{QStringLiteral("2005-02-28"), QStringLiteral("2005-03-01"), QStringLiteral("2005-03-31"),
                                QStringLiteral("2005-04-01")};
         for (int i = 0; i < days.size(); ++i) {
@@ -76,7 +78,7 @@ protected:
 // Copied rows: NM_001, 003, 004, 007, 008, 009, 010, 011, 012, 013, 014, 015.
 QList<qint64> expected(qint64 dated)
 {
-    return {1, 0, 0, 1, 0, dated, 2 * dated, 0, dated, dated, 1, 0};
+    return {1, 0, 0, 1, 2, dated, 2 * dated, 0, dated, dated, 1, 0};
 }
 
 } // namespace
@@ -156,9 +158,8 @@ TEST_F(DataExtractionTest, AFullDiskIsAClearMessageAndKeepsTheOlderCopy)
 {
     extract(QDate(2005, 3, 1), QDate(2005, 3, 1));
     const QList<qint64> older = counts(target());
-    for (int i = 0; i < 400; ++i)
-        app(QStringLiteral("INSERT INTO NM_014 (SSGQ, SFZH, XM, LXDZ) VALUES ('O''区', ?, '某', ?)"),
-            {QString::number(i), QString(200, QLatin1Char('x'))});
+    app(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                       "INSERT INTO NM_014 (SSGQ, SFZH, XM, LXDZ) SELECT 'O''区', i, '某', printf('%.200c', 'x') FROM n"));
 
     // A file size limit stands for a full disk: the template fits, the copied rows do not.
     rlimit original{};
