@@ -167,9 +167,10 @@ QString drawRecordLine(const DrawRecord& record)
     return drawRecordLines(record).join(QStringLiteral("    "));
 }
 
-print::PrintJob drawResultPrintJob(const DrawRecord& record, const QStringList& lines)
+print::PrintJob drawResultPrintJob(const std::optional<DrawRecord>& record, const QStringList& lines)
 {
-    return print::plainTextPrintJob(DrawResultTitle, lines.join(QStringLiteral("\r\n")), drawRecordLines(record));
+    return print::plainTextPrintJob(DrawResultTitle, lines.join(QStringLiteral("\r\n")),
+                                    record ? drawRecordLines(*record) : QStringList());
 }
 
 } // namespace dorvex::market

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace dorvex::db {
 class Connection;
@@ -89,7 +90,8 @@ QStringList drawRecordLines(const DrawRecord& record);
 // Title of the printout of the result.
 inline const QString DrawResultTitle = QStringLiteral("自动选号结果");
 
-// The printout: the title, the record, then the result lines as they stand.
-print::PrintJob drawResultPrintJob(const DrawRecord& record, const QStringList& lines);
+// The printout: the title, the record of the draw (none before a draw), then the result lines as
+// they stand.
+print::PrintJob drawResultPrintJob(const std::optional<DrawRecord>& record, const QStringList& lines);
 
 } // namespace dorvex::market

@@ -92,8 +92,13 @@ QStringList keysOfLines(const QStringList& lines)
 QList<DrawApplicant> people(int count)
 {
     QList<DrawApplicant> list;
-    for (int i = 0; i < count; ++i)
-        list.append({QStringLiteral("ID%1").arg(i), QStringLiteral("人%1").arg(i), QStringLiteral("蔬菜")});
+    for (int i = 0; i < count; ++i) {
+        DrawApplicant applicant;
+        applicant.idNumber = QStringLiteral("ID%1").arg(i);
+        applicant.name = QStringLiteral("人%1").arg(i);
+        applicant.industry = QStringLiteral("蔬菜");
+        list.append(applicant);
+    }
     return list;
 }
 

@@ -266,9 +266,7 @@ void TStallDrawForm::Draw(quint32 seed)
 
 void TStallDrawForm::BtnPrintClick()
 {
-    const market::DrawRecord record = lastDraw_.value_or(market::DrawRecord{0, SysParam.WorkDate, AreaBox->currentText(),
-                                                                            mode_, {}, {}});
-    ui::printWithNotice(market::drawResultPrintJob(record, resultLines()));
+    ui::printWithNotice(market::drawResultPrintJob(lastDraw_, resultLines()));
 }
 
 void TStallDrawForm::BtnSaveClick()
