@@ -65,15 +65,18 @@ void makeMarketOnce(const QString& file, const QString& templateFile)
     const QStringList script{
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
         "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG, YZXM, KSRQ, ZYQX, JSRQ, YHLX, ZZJ) "
-        "SELECT '区' || (i % 5), 'A' || i, printf('%06d', i), '单摊', 9.5, 1800, '业主' || i, '2005-01-01', 12, "
+        "SELECT '区' || (i % 5), 'A' || i, printf('%06d', i), '单摊', 9.5, 1800, '业主' || i, '2005-01-01', "
+        "12, "
         "'2006-01-01', '长期', 21600 FROM n",
         "INSERT INTO NM_007 (XH, GQMC) VALUES (1, '区0'), (2, '区1'), (3, '区2'), (4, '区3'), (5, '区4')",
         "INSERT INTO NM_008 (FYMC, JLDW, DJ) VALUES ('卫生费', '月', 30), ('保安费', '月', 20)",
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO NM_009 (PJBH, SSGQ, TWBH, TWXH, KPRQ, JKDW, ZG, KJ, SKR) "
-                       "SELECT printf('R%08d', i), '区' || (i % 5), 'A' || (i % 500), printf('%06d', i % 500), "
-                       "date('2004-01-01', '+' || (i % 1826) || ' days'), '业主' || (i % 500), '张主管', '李会计', '王出纳' "
-                       "FROM n")
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO NM_009 (PJBH, SSGQ, TWBH, TWXH, KPRQ, JKDW, ZG, KJ, SKR) "
+            "SELECT printf('R%08d', i), '区' || (i % 5), 'A' || (i % 500), printf('%06d', i % 500), "
+            "date('2004-01-01', '+' || (i % 1826) || ' days'), '业主' || (i % 500), '张主管', '李会计', "
+            "'王出纳' "
+            "FROM n")
             .arg(Receipts),
         "INSERT INTO NM_010 (PJBH, KPRQ, FYMC, QX, JLDW, SL, DJ, JE, BZ) "
         "SELECT PJBH, KPRQ, '卫生费', 1, '月', 1, 30, 30, '' FROM NM_009",
@@ -81,9 +84,11 @@ void makeMarketOnce(const QString& file, const QString& templateFile)
         "SELECT PJBH, KPRQ, '保安费', 1, '月', 1, 20, 20, '按时缴费' FROM NM_009",
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
         "INSERT INTO NM_012 (PJBH, SSGQ, TWBH, KPRQ, FKF, SKF) "
-        "SELECT printf('F%08d', i), '区0', 'A' || (i % 500), date('2004-01-01', '+' || (i % 1826) || ' days'), "
+        "SELECT printf('F%08d', i), '区0', 'A' || (i % 500), date('2004-01-01', '+' || (i % 1826) || ' "
+        "days'), "
         "'业主', '市场' FROM n",
-        "INSERT INTO NM_013 (PJBH, KPRQ, FWXM, JLDW, SL, DJ, JE) SELECT PJBH, KPRQ, '摊位租金', '月', 1, 1800, 1800 "
+        "INSERT INTO NM_013 (PJBH, KPRQ, FWXM, JLDW, SL, DJ, JE) SELECT PJBH, KPRQ, '摊位租金', '月', 1, "
+        "1800, 1800 "
         "FROM NM_012",
     };
     for (const QString& statement : script)
@@ -137,17 +142,17 @@ void BM_Extraction(benchmark::State& state)
         for (int run = 0; run < Runs; ++run) {
             removeTarget(oursFolder);
             figures.ours = fastest(figures.ours, timed([&] {
-                market::extractPeriod(connection, templateFile, oursFolder, From, To);
-            }));
+                                       market::extractPeriod(connection, templateFile, oursFolder, From, To);
+                                   }));
             removeTarget(scriptFolder);
             figures.script = fastest(figures.script, timed([&] {
-                QFile::copy(templateFile, scriptTarget);
-                QProcess process;
-                process.start(QStringLiteral("sqlcipher"), {source});
-                process.write(plainScript(scriptTarget).toUtf8());
-                process.closeWriteChannel();
-                process.waitForFinished(-1);
-            }));
+                                         QFile::copy(templateFile, scriptTarget);
+                                         QProcess process;
+                                         process.start(QStringLiteral("sqlcipher"), {source});
+                                         process.write(plainScript(scriptTarget).toUtf8());
+                                         process.closeWriteChannel();
+                                         process.waitForFinished(-1);
+                                     }));
         }
     }
     figures.oursSize = QFileInfo(QDir(oursFolder).filePath(ApplicationDatabaseFile)).size();
@@ -165,8 +170,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const Figures& f = figures;
-    std::printf("extraction %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 1.2)\n", f.ours,
-                f.script, f.ours / f.script);
+    std::printf("extraction %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 1.2)\n",
+                f.ours, f.script, f.ours / f.script);
     std::printf("file %lld bytes / command line's %lld bytes: %.3f (goal <= 1.1)\n", (long long)f.oursSize,
                 (long long)f.scriptSize, double(f.oursSize) / double(f.scriptSize));
     return 0;

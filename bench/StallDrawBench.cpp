@@ -35,17 +35,19 @@ void makeDrawFile(const QString& file)
     openOn(connection, file);
     db::Transaction transaction(connection);
     connection.execute(QStringLiteral("INSERT INTO NM_007 (XH, GQMC) VALUES (1, ?)"), {Area});
-    connection.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                      "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG) "
-                                      "SELECT ?, 'A' || i, printf('%06d', i), '单摊', 9.5, 1800.5 FROM n")
-                           .arg(Count),
-                       {Area});
-    connection.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                      "INSERT INTO NM_014 (SSGQ, SFZH, XM, XB, NL, SFXH, HYXH, CSHY, LXDH, LXDZ) "
-                                      "SELECT ?, printf('1101011970%08d', i * 7919 % 100000000), '申请人' || i, '男', "
-                                      "40, '是', 1, '蔬菜', '13900000000', '人民路' || i || '号' FROM n")
-                           .arg(Count),
-                       {Area});
+    connection.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG) "
+                       "SELECT ?, 'A' || i, printf('%06d', i), '单摊', 9.5, 1800.5 FROM n")
+            .arg(Count),
+        {Area});
+    connection.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO NM_014 (SSGQ, SFZH, XM, XB, NL, SFXH, HYXH, CSHY, LXDH, LXDZ) "
+                       "SELECT ?, printf('1101011970%08d', i * 7919 % 100000000), '申请人' || i, '男', "
+                       "40, '是', 1, '蔬菜', '13900000000', '人民路' || i || '号' FROM n")
+            .arg(Count),
+        {Area});
     transaction.commit();
 }
 
@@ -65,7 +67,8 @@ void BM_StallDraw(benchmark::State& state)
             db::QueryCursor applicantQuery;
             market::openDrawApplicants(applicantQuery, connection, market::DrawMode::Single, Area);
             const QList<market::DrawApplicant> applicants = market::drawApplicantsOf(applicantQuery);
-            market::DrawLists lists{{}, market::readDrawStallKeys(connection, market::DrawMode::Single, Area)};
+            market::DrawLists lists{{},
+                                    market::readDrawStallKeys(connection, market::DrawMode::Single, Area)};
             const auto read = std::chrono::steady_clock::now();
             const QStringList lines = market::drawStalls(applicants, lists, 20240131);
             const auto drawn = std::chrono::steady_clock::now();
@@ -73,7 +76,9 @@ void BM_StallDraw(benchmark::State& state)
             const auto saved = std::chrono::steady_clock::now();
             if (written != Count)
                 std::fprintf(stderr, "wrote %d stalls, not %d\n", written, Count);
-            const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+            const auto seconds = [](auto from, auto to) {
+                return std::chrono::duration<double>(to - from).count();
+            };
             const double total = seconds(start, saved);
             if (figures.total == 0 || total < figures.total)
                 figures = {seconds(start, read), seconds(read, drawn), seconds(drawn, saved), total};
@@ -92,7 +97,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const Figures& f = figures;
-    std::printf("draw of %d onto %d: read %.3f s, draw %.3f s, save %.3f s, together %.3f s (goal < 1 s)\n", Count,
-                Count, f.read, f.draw, f.save, f.total);
+    std::printf("draw of %d onto %d: read %.3f s, draw %.3f s, save %.3f s, together %.3f s (goal < 1 s)\n",
+                Count, Count, f.read, f.draw, f.save, f.total);
     return 0;
 }

@@ -15,7 +15,8 @@
 
 namespace dorvex::admin {
 
-const char* const DrawHelp = R"(Usage: dorvex-admin draw [--data DIR] [--double] [--seed N] [--date YYYY-MM-DD] [--save]
+const char* const DrawHelp =
+    R"(Usage: dorvex-admin draw [--data DIR] [--double] [--seed N] [--date YYYY-MM-DD] [--save]
                          AREA [STALL...]
 
 The stall-number draw of the window, from the command line: the applicants of AREA
@@ -79,13 +80,16 @@ DrawOptions parseOptions(const QStringList& arguments)
             bool ok = false;
             const quint32 seed = text.toUInt(&ok);
             if (!ok)
-                throw UsageError(QStringLiteral("draw: --seed needs a whole number 0 to 4294967295, not \"%1\"").arg(text));
+                throw UsageError(
+                    QStringLiteral("draw: --seed needs a whole number 0 to 4294967295, not \"%1\"")
+                        .arg(text));
             options.seed = seed;
         } else if (argument == QLatin1String("--date")) {
             const QString text = optionValue(arguments, i);
             options.date = QDate::fromString(text, Qt::ISODate);
             if (!options.date.isValid())
-                throw UsageError(QStringLiteral("draw: --date needs a date YYYY-MM-DD, not \"%1\"").arg(text));
+                throw UsageError(
+                    QStringLiteral("draw: --date needs a date YYYY-MM-DD, not \"%1\"").arg(text));
         } else if (argument.startsWith(QLatin1String("--"))) {
             throw UsageError(QStringLiteral("draw: unknown option %1").arg(argument));
         } else {
@@ -107,14 +111,16 @@ QStringList offeredStalls(db::Connection& connection, const DrawOptions& options
     QHash<QString, QSet<QString>> known;
     QStringList offered;
     for (const QString& stall : options.stalls) {
-        const QString key = stall.contains(QLatin1Char('$')) ? stall : market::drawStallKey(options.area, stall);
+        const QString key =
+            stall.contains(QLatin1Char('$')) ? stall : market::drawStallKey(options.area, stall);
         const QString area = key.section(QLatin1Char('$'), 0, 0);
         if (!known.contains(area)) {
             const QStringList keys = market::readDrawStallKeys(connection, options.mode, area);
             known.insert(area, QSet<QString>(keys.cbegin(), keys.cend()));
         }
         if (!known[area].contains(key))
-            throw AppError(QStringLiteral("没有%1类型的摊位“%2”。").arg(market::drawStallType(options.mode), key));
+            throw AppError(
+                QStringLiteral("没有%1类型的摊位“%2”。").arg(market::drawStallType(options.mode), key));
         if (offered.contains(key))
             throw AppError(QStringLiteral("摊位“%1”给出了两次。").arg(key));
         offered.append(key);
@@ -128,7 +134,8 @@ int runDraw(const QStringList& arguments)
 {
     const DrawOptions options = parseOptions(arguments);
     db::Connection connection;
-    OpenJetDatabase(connection, dataPathFor(options.dataFolder) + ApplicationDatabaseFile, SystemDatabasePassword);
+    OpenJetDatabase(connection, dataPathFor(options.dataFolder) + ApplicationDatabaseFile,
+                    SystemDatabasePassword);
 
     db::QueryCursor applicantQuery;
     market::openDrawApplicants(applicantQuery, connection, options.mode, options.area);

@@ -14,7 +14,8 @@
 
 namespace dorvex::admin {
 
-const char* const ExtractHelp = R"(Usage: dorvex-admin extract [--data DIR] --from YYYY-MM-DD --to YYYY-MM-DD [--force] FOLDER
+const char* const ExtractHelp =
+    R"(Usage: dorvex-admin extract [--data DIR] --from YYYY-MM-DD --to YYYY-MM-DD [--force] FOLDER
 
 Data extraction, as the window "数据提取" does it: makes a new Varnolt.MDB in FOLDER
 from the template base.mdb of the program folder, holding every stall, code table

@@ -31,7 +31,8 @@ QStandardItem* FindTreeChild(QStandardItemModel& tree, QStandardItem* parent, co
     return nullptr;
 }
 
-QStandardItem* AddTreePath(QStandardItemModel& tree, const QStringList& path, const QVariant& reference, bool sort)
+QStandardItem* AddTreePath(QStandardItemModel& tree, const QStringList& path, const QVariant& reference,
+                           bool sort)
 {
     QStandardItem* node = nullptr;
     for (qsizetype depth = 0; depth < path.size(); ++depth) {

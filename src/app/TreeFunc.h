@@ -19,7 +19,8 @@ QStandardItem* FindTreeChild(QStandardItemModel& tree, QStandardItem* parent, co
 // Walks the path from the top, reusing the nodes that exist and creating those that do not; a
 // created last node carries the reference. With sort, the children of a created node's parent are
 // sorted by text. Returns the last node.
-QStandardItem* AddTreePath(QStandardItemModel& tree, const QStringList& path, const QVariant& reference, bool sort);
+QStandardItem* AddTreePath(QStandardItemModel& tree, const QStringList& path, const QVariant& reference,
+                           bool sort);
 // AddTreePath without a reference and without sorting: a missing path is created.
 QStandardItem* FindTreePath(QStandardItemModel& tree, const QStringList& path);
 // Deletes the path's last node, then each ancestor left without children, as long as the node's

@@ -20,7 +20,8 @@ QString comparable(const QString& name)
 
 const QStringList& userLevelChoices()
 {
-    static const QStringList choices{QStringLiteral("管理员级"), QStringLiteral("操作员级"), QStringLiteral("查询用户")};
+    static const QStringList choices{QStringLiteral("管理员级"), QStringLiteral("操作员级"),
+                                     QStringLiteral("查询用户")};
     return choices;
 }
 
@@ -49,8 +50,8 @@ QString changedPassword(const QString& text)
     return typedPassword(text);
 }
 
-PasswordCheck checkPasswordChange(const QString& expectedOld, const QString& typedOld, const QString& typedNew,
-                                  const QString& typedConfirmation)
+PasswordCheck checkPasswordChange(const QString& expectedOld, const QString& typedOld,
+                                  const QString& typedNew, const QString& typedConfirmation)
 {
     if (changedPassword(typedOld) != expectedOld)
         return PasswordCheck::OldMismatch;

@@ -25,8 +25,8 @@ inline const QString OldPasswordMismatchMessage = QStringLiteral("输入的新�
 inline const QString NewPasswordMismatchMessage = QStringLiteral("新口令与确认新口令不匹配，请重新输入。");
 enum class PasswordCheck { Accepted, OldMismatch, NewMismatch };
 // expectedOld is the stored password, trimmed and in capitals; the typed ones are trimmed.
-PasswordCheck checkPasswordChange(const QString& expectedOld, const QString& typedOld, const QString& typedNew,
-                                  const QString& typedConfirmation);
+PasswordCheck checkPasswordChange(const QString& expectedOld, const QString& typedOld,
+                                  const QString& typedNew, const QString& typedConfirmation);
 // How a password is stored by the password change and expected by it: trimmed, in capitals.
 QString changedPassword(const QString& text);
 QString passwordChangedMessage(const QString& userName);

@@ -38,9 +38,10 @@ QString canonical(const QString& folder)
 // A name in the folder that nothing else uses.
 QString temporaryName(const QString& folder)
 {
-    return QDir(folder).filePath(QStringLiteral("%1.%2.tmp")
-                                     .arg(ApplicationDatabaseFile)
-                                     .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+    return QDir(folder).filePath(
+        QStringLiteral("%1.%2.tmp")
+            .arg(ApplicationDatabaseFile)
+            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
 }
 
 void removeDatabaseFile(const QString& file)
@@ -57,7 +58,8 @@ void copyTemplate(const QString& from, const QString& to)
         throw AppError(QStringLiteral("无法读取模板数据库 %1：%2").arg(native(from), fileErrorText(source)));
     QFile target(to);
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw AppError(QStringLiteral("无法在 %1 中写入文件：%2").arg(native(QFileInfo(to).path()), fileErrorText(target)));
+        throw AppError(QStringLiteral("无法在 %1 中写入文件：%2")
+                           .arg(native(QFileInfo(to).path()), fileErrorText(target)));
     bool written = true;
     while (written && !source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
@@ -68,7 +70,8 @@ void copyTemplate(const QString& from, const QString& to)
         const QString reason = fileErrorText(target);
         target.close();
         QFile::remove(to);
-        throw AppError(QStringLiteral("无法把模板数据库复制到 %1：%2").arg(native(QFileInfo(to).path()), reason));
+        throw AppError(
+            QStringLiteral("无法把模板数据库复制到 %1：%2").arg(native(QFileInfo(to).path()), reason));
     }
 }
 
@@ -78,7 +81,8 @@ class AttachedTarget
 public:
     AttachedTarget(db::Connection& source, const QString& file) : source_(source)
     {
-        source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target), {file, SystemDatabasePassword});
+        source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target),
+                        {file, SystemDatabasePassword});
     }
     ~AttachedTarget()
     {
@@ -103,7 +107,8 @@ struct RowidRange
 
 RowidRange rowidRange(db::Connection& source, const QString& table)
 {
-    const auto range = source.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.%1").arg(table));
+    const auto range =
+        source.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.%1").arg(table));
     RowidRange result;
     if (range->step() && !range->value(0).isNull()) {
         result.first = range->integer(0);
@@ -113,8 +118,8 @@ RowidRange rowidRange(db::Connection& source, const QString& table)
 }
 
 // Copies one table in runs of rowids; false when the monitor cancelled.
-bool copyTable(db::Connection& source, int index, const ExtractedTable& table, const QDate& from, const QDate& to,
-               const ExtractionMonitor& monitor, qint64& copied)
+bool copyTable(db::Connection& source, int index, const ExtractedTable& table, const QDate& from,
+               const QDate& to, const ExtractionMonitor& monitor, qint64& copied)
 {
     QString sql = QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2 WHERE rowid >= ? AND rowid <= ?")
                       .arg(Target, table.name);

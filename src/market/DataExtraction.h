@@ -44,7 +44,7 @@ void createTemplateDatabase(const QString& file);
 // How far the copy is; the monitor returns false to cancel it.
 struct ExtractionProgress
 {
-    int table = 0;      // index in extractedTables()
+    int table = 0; // index in extractedTables()
     QString tableName;
     qint64 rowsCopied = 0; // of this table so far
     double tableDone = 0;  // 0 to 1, how much of this table has been read

@@ -60,13 +60,15 @@ QString drawApplicantTable(DrawMode mode)
 QString drawApplicantsSql(DrawMode mode, const QString& area)
 {
     return QStringLiteral("SELECT * FROM ") + drawApplicantTable(mode) + QStringLiteral(" WHERE SSGQ=") +
-           db::quoted(area) + QStringLiteral(" AND SFXH=") + db::quoted(Taking) + QStringLiteral(" ORDER BY SFZH");
+           db::quoted(area) + QStringLiteral(" AND SFXH=") + db::quoted(Taking) +
+           QStringLiteral(" ORDER BY SFZH");
 }
 
 QString drawStallsSql(DrawMode mode, const QString& area)
 {
-    return QStringLiteral("SELECT * FROM NM_001 WHERE SSGQ=") + db::quoted(area) + QStringLiteral(" and TWLX=") +
-           db::quoted(drawStallType(mode)) + QStringLiteral(" ORDER BY SSGQ,TWBH");
+    return QStringLiteral("SELECT * FROM NM_001 WHERE SSGQ=") + db::quoted(area) +
+           QStringLiteral(" and TWLX=") + db::quoted(drawStallType(mode)) +
+           QStringLiteral(" ORDER BY SSGQ,TWBH");
 }
 
 QString drawStallKey(const QString& area, const QString& number)
@@ -74,7 +76,8 @@ QString drawStallKey(const QString& area, const QString& number)
     return area + QLatin1Char('$') + number;
 }
 
-void openDrawApplicants(db::QueryCursor& query, db::Connection& connection, DrawMode mode, const QString& area)
+void openDrawApplicants(db::QueryCursor& query, db::Connection& connection, DrawMode mode,
+                        const QString& area)
 {
     query.close();
     query.setConnection(&connection);
@@ -91,14 +94,15 @@ QList<DrawApplicant> drawApplicantsOf(const db::DataSet& applicants)
         return applicants.fieldByName(QString::fromLatin1(name))->index();
     };
     const int id = column("SFZH"), name = column("XM"), industry = column("CSHY"), sex = column("XB"),
-              age = column("NL"), address = column("LXDZ"), phone = column("LXDH"), industryNumber = column("HYXH");
+              age = column("NL"), address = column("LXDZ"), phone = column("LXDH"),
+              industryNumber = column("HYXH");
     const int count = applicants.recordCount();
     list.reserve(count);
     for (int row = 0; row < count; ++row) {
         list.append({text(applicants.valueAt(row, id)), text(applicants.valueAt(row, name)),
                      text(applicants.valueAt(row, industry)), applicants.valueAt(row, sex),
-                     applicants.valueAt(row, age), applicants.valueAt(row, address), applicants.valueAt(row, phone),
-                     applicants.valueAt(row, industryNumber)});
+                     applicants.valueAt(row, age), applicants.valueAt(row, address),
+                     applicants.valueAt(row, phone), applicants.valueAt(row, industryNumber)});
     }
     return list;
 }
@@ -113,7 +117,8 @@ QStringList readDrawStallKeys(db::Connection& connection, DrawMode mode, const Q
     const int numberColumn = stalls.fieldByName(stall::Number)->index();
     QStringList keys;
     for (int row = 0; row < stalls.recordCount(); ++row)
-        keys.append(drawStallKey(text(stalls.valueAt(row, areaColumn)), text(stalls.valueAt(row, numberColumn))));
+        keys.append(
+            drawStallKey(text(stalls.valueAt(row, areaColumn)), text(stalls.valueAt(row, numberColumn))));
     return keys;
 }
 
@@ -132,7 +137,8 @@ QStringList drawStalls(const QList<DrawApplicant>& applicants, DrawLists& lists,
     for (const DrawApplicant& applicant : applicants) {
         const int k = random.pick(int(lists.selected.size()));
         const QString key = lists.selected.takeAt(k);
-        lines.append(key + Separator + applicant.idNumber + Separator + applicant.name + Separator + applicant.industry);
+        lines.append(key + Separator + applicant.idNumber + Separator + applicant.name + Separator +
+                     applicant.industry);
         lists.available.append(key);
     }
     return lines;

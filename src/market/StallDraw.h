@@ -22,8 +22,8 @@ namespace dorvex::market {
 // Which draw runs: it picks the stall type and the applicant table.
 enum class DrawMode { Single = 0, Double = 1 };
 
-QString drawStallType(DrawMode mode);       // "单摊", "双摊"
-QString drawApplicantTable(DrawMode mode);  // NM_014, NM_015
+QString drawStallType(DrawMode mode);      // "单摊", "双摊"
+QString drawApplicantTable(DrawMode mode); // NM_014, NM_015
 // The applicants of the area who take part (SFXH exactly "是"), in drawing order (SFZH).
 QString drawApplicantsSql(DrawMode mode, const QString& area);
 // Every stall of the area and the mode's type, free or let, in area and number order.
@@ -35,14 +35,15 @@ QString drawStallKey(const QString& area, const QString& number);
 // One applicant as the draw and the save need him: the columns the save copies onto the stall.
 struct DrawApplicant
 {
-    QString idNumber; // SFZH
-    QString name;     // XM
-    QString industry; // CSHY
+    QString idNumber;                                  // SFZH
+    QString name;                                      // XM
+    QString industry;                                  // CSHY
     QVariant sex, age, address, phone, industryNumber; // XB, NL, LXDZ, LXDH, HYXH
 };
 
 // Opens the applicant statement of the area and mode on the query.
-void openDrawApplicants(db::QueryCursor& query, db::Connection& connection, DrawMode mode, const QString& area);
+void openDrawApplicants(db::QueryCursor& query, db::Connection& connection, DrawMode mode,
+                        const QString& area);
 // The applicants of an open applicant query, in its order, read without moving it.
 QList<DrawApplicant> drawApplicantsOf(const db::DataSet& applicants);
 // The keys of the stalls the area offers for the mode, in list order.

@@ -30,8 +30,8 @@ DrawLineStall drawLineStall(const QString& line)
     return {key.left(dollar), key.mid(dollar + 1).trimmed()};
 }
 
-int saveDrawResult(db::Connection& connection, const QStringList& lines, const QList<DrawApplicant>& applicants,
-                   const QDate& workDate)
+int saveDrawResult(db::Connection& connection, const QStringList& lines,
+                   const QList<DrawApplicant>& applicants, const QDate& workDate)
 {
     if (lines.size() > applicants.size())
         throw AppError(QStringLiteral("选号结果有%1行，当前管区只有%2位参选人，无法一一对应，没有保存。"
@@ -40,9 +40,10 @@ int saveDrawResult(db::Connection& connection, const QStringList& lines, const Q
                            .arg(applicants.size()));
     connection.ensureOpen();
     const auto find = connection.prepare(QStringLiteral("SELECT YZJG FROM NM_001 WHERE SSGQ=? AND TWBH=?"));
-    const auto write = connection.prepare(QStringLiteral(
-        "UPDATE NM_001 SET SFZH=?, YZXM=?, XB=?, NL=?, LXDZ=?, LXDH=?, CSHY=?, HYXH=?, KSRQ=?, ZYQX=?, JSRQ=?, "
-        "YHLX=?, ZZJ=? WHERE SSGQ=? AND TWBH=?"));
+    const auto write =
+        connection.prepare(QStringLiteral("UPDATE NM_001 SET SFZH=?, YZXM=?, XB=?, NL=?, LXDZ=?, LXDH=?, "
+                                          "CSHY=?, HYXH=?, KSRQ=?, ZYQX=?, JSRQ=?, "
+                                          "YHLX=?, ZZJ=? WHERE SSGQ=? AND TWBH=?"));
     db::Transaction transaction(connection);
     int written = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -57,12 +58,21 @@ int saveDrawResult(db::Connection& connection, const QStringList& lines, const Q
             if (!exists)
                 continue;
             const Lease lease = deriveLease(workDate, DrawnLeaseMonths, rent);
-            const QVariantList values{applicant.idNumber, applicant.name,    applicant.sex,
-                                      applicant.age,      applicant.address, applicant.phone,
-                                      applicant.industry, applicant.industryNumber,
-                                      lease.start,        lease.months,      lease.end,
-                                      lease.userType,     db::bindableValue(QVariant::fromValue(lease.total)),
-                                      stall.area,         stall.number};
+            const QVariantList values{applicant.idNumber,
+                                      applicant.name,
+                                      applicant.sex,
+                                      applicant.age,
+                                      applicant.address,
+                                      applicant.phone,
+                                      applicant.industry,
+                                      applicant.industryNumber,
+                                      lease.start,
+                                      lease.months,
+                                      lease.end,
+                                      lease.userType,
+                                      db::bindableValue(QVariant::fromValue(lease.total)),
+                                      stall.area,
+                                      stall.number};
             for (int column = 0; column < values.size(); ++column)
                 write->bind(column + 1, values[column]);
             write->step();

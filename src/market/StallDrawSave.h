@@ -20,7 +20,7 @@ DrawLineStall drawLineStall(const QString& line);
 // longer in NM_001 is passed over, its applicant with it. All lines are one transaction: a failing
 // write undoes every line and throws AppError naming the line. More lines than applicants are
 // refused before anything is written. Returns the number of stalls written.
-int saveDrawResult(db::Connection& connection, const QStringList& lines, const QList<DrawApplicant>& applicants,
-                   const QDate& workDate);
+int saveDrawResult(db::Connection& connection, const QStringList& lines,
+                   const QList<DrawApplicant>& applicants, const QDate& workDate);
 
 } // namespace dorvex::market

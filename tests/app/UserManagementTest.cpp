@@ -30,7 +30,8 @@ QString shape(QStandardItemModel& tree)
         QStringList users;
         for (int child = 0; child < level->rowCount(); ++child) {
             const QStandardItem* user = level->child(child);
-            users.append(user->text() + (user->data(TreeReferenceRole).isValid() ? QStringLiteral("*") : QString()));
+            users.append(user->text() +
+                         (user->data(TreeReferenceRole).isValid() ? QStringLiteral("*") : QString()));
         }
         levels.append(level->text() + QLatin1Char('[') + users.join(QLatin1Char(',')) + QLatin1Char(']'));
     }
@@ -103,7 +104,7 @@ TEST(PasswordChangeRules, OldComparesWithoutCaseNewMustMatchItsConfirmationAndIs
         const char *old, *fresh, *confirmation;
         PasswordCheck result;
     } cases[] = {
-        {"ABC", "NEW", "NEW", PasswordCheck::Accepted}, {"abc ", "new", " NEW", PasswordCheck::Accepted},
+        {"ABC", "NEW", "NEW", PasswordCheck::Accepted},    {"abc ", "new", " NEW", PasswordCheck::Accepted},
         {"ABD", "NEW", "NEW", PasswordCheck::OldMismatch}, {"", "", "", PasswordCheck::OldMismatch},
         {"ABC", "NEW", "NEX", PasswordCheck::NewMismatch}, {"ABC", "", "", PasswordCheck::Accepted},
     };
@@ -112,7 +113,8 @@ TEST(PasswordChangeRules, OldComparesWithoutCaseNewMustMatchItsConfirmationAndIs
                                       QString::fromUtf8(c.confirmation)),
                   c.result)
             << c.old << "/" << c.fresh << "/" << c.confirmation;
-    EXPECT_EQ(passwordChangedMessage(QStringLiteral("管理员")), QStringLiteral("管理员用户登录的口令已经被成功改变！\n"));
+    EXPECT_EQ(passwordChangedMessage(QStringLiteral("管理员")),
+              QStringLiteral("管理员用户登录的口令已经被成功改变！\n"));
 }
 
 TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
@@ -233,7 +235,8 @@ TEST_F(UserManagementTest, PasswordChangeChecksTheOldOneAndStoresTheNewTrimmedIn
     EXPECT_THROW(dialog.OkBtnClick(), AppError);
     EXPECT_EQ(dialog.OldEdit->text(), QStringLiteral("ADMIN"));
     EXPECT_TRUE(dialog.NewEdit->text().isEmpty());
-    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QStringLiteral("admin"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")),
+              QStringLiteral("admin"));
 
     dialog.NewEdit->setText(QStringLiteral(" n'w "));
     dialog.ConfirmEdit->setText(QStringLiteral("N'W"));
@@ -242,7 +245,8 @@ TEST_F(UserManagementTest, PasswordChangeChecksTheOldOneAndStoresTheNewTrimmedIn
     EXPECT_EQ(prompter.messages(), QStringList{passwordChangedMessage(QStringLiteral("管理员"))});
     EXPECT_EQ(prompter.prompts().front().caption, QStringLiteral("提示信息"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QStringLiteral("N'W"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")),
+              QStringLiteral("N'W"));
     // Login compares in capitals: the new password opens it typed either way.
     EXPECT_EQ(typedPassword(QStringLiteral("n'w")), storedPassword(QStringLiteral("N'W")));
 

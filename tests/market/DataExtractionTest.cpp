@@ -33,11 +33,13 @@ protected:
         OpenJetDatabase(modules.UserADOConnection, dataFile(ApplicationDatabaseFile), SystemDatabasePassword);
         app(QStringLiteral("INSERT INTO NM_007 (XH, GQMC) VALUES (1, 'O''区')"));
         app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, YZJG) VALUES ('O''区', '1', 1234.5678)"));
-        app(QStringLiteral("INSERT INTO NM_014 (SSGQ, SFZH, XM, SFXH) VALUES ('O''区', '1', 'O''Brien', '是')"));
+        app(QStringLiteral(
+            "INSERT INTO NM_014 (SSGQ, SFZH, XM, SFXH) VALUES ('O''区', '1', 'O''Brien', '是')"));
         // Rowids far apart: the copy steps over the gap between them.
-        app(QStringLiteral("INSERT INTO NM_008 (rowid, FYMC) VALUES (1, '卫生费'), (4611686018427387904, '远处')"));
-        const QStringList days{QStringLiteral("2005-02-28"), QStringLiteral("2005-03-01"), QStringLiteral("2005-03-31"),
-                               QStringLiteral("2005-04-01")};
+        app(QStringLiteral(
+            "INSERT INTO NM_008 (rowid, FYMC) VALUES (1, '卫生费'), (4611686018427387904, '远处')"));
+        const QStringList days{QStringLiteral("2005-02-28"), QStringLiteral("2005-03-01"),
+                               QStringLiteral("2005-03-31"), QStringLiteral("2005-04-01")};
         for (int i = 0; i < days.size(); ++i) {
             const QString number = QStringLiteral("P%1").arg(i);
             app(QStringLiteral("INSERT INTO NM_009 (PJBH, KPRQ) VALUES (?, ?)"), {number, days[i]});
@@ -52,8 +54,8 @@ protected:
 
     ExtractionResult extract(const QDate& from, const QDate& to, const ExtractionMonitor& monitor = {})
     {
-        return extractPeriod(modules.UserADOConnection, extractionTemplate(programFolder()), into.path(), from, to,
-                             monitor);
+        return extractPeriod(modules.UserADOConnection, extractionTemplate(programFolder()), into.path(),
+                             from, to, monitor);
     }
 
     // Row counts of a file's twelve tables, in extraction order.
@@ -90,13 +92,14 @@ TEST_F(DataExtractionTest, CopiesEveryCodeTableAndTheDatedRowsOfTheInclusivePeri
         QDate from, to;
         qint64 dated;
     } cases[] = {
-        {QDate(2005, 3, 1), QDate(2005, 3, 31), 2},  // both ends included
-        {QDate(2005, 3, 1), QDate(2005, 3, 1), 1},   // one day
-        {QDate(2005, 4, 2), QDate(2005, 3, 1), 0},   // reversed: none of the dated rows
+        {QDate(2005, 3, 1), QDate(2005, 3, 31), 2}, // both ends included
+        {QDate(2005, 3, 1), QDate(2005, 3, 1), 1},  // one day
+        {QDate(2005, 4, 2), QDate(2005, 3, 1), 0},  // reversed: none of the dated rows
         {QDate(2000, 1, 1), QDate(2035, 12, 31), 4},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " - " + c.to.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " - " +
+                     c.to.toString(Qt::ISODate).toStdString());
         QFile::remove(target());
         const ExtractionResult result = extract(c.from, c.to);
         EXPECT_FALSE(result.cancelled);
@@ -130,8 +133,10 @@ TEST_F(DataExtractionTest, AFailureOrACancelLeavesTheOlderCopyAndNoNewFile)
         extract(QDate(2000, 1, 1), QDate(2035, 1, 1));
         ADD_FAILURE() << "extracted into a template without NM_010";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("“收据明细”（NM_010）"))) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("原有的Varnolt.MDB保持不变"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("“收据明细”（NM_010）")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("原有的Varnolt.MDB保持不变")))
+            << error.message().toStdString();
     }
     EXPECT_EQ(counts(target()), older);
     EXPECT_EQ(filesInto(), QStringList{ApplicationDatabaseFile});
@@ -141,10 +146,11 @@ TEST_F(DataExtractionTest, AFailureOrACancelLeavesTheOlderCopyAndNoNewFile)
     ASSERT_TRUE(QFile::remove(program.path() + TemplateDatabaseFile));
     ASSERT_TRUE(QFile::copy(dataFile(TemplateDatabaseFile), program.path() + TemplateDatabaseFile));
     QStringList seen;
-    const ExtractionResult cancelled = extract(QDate(2000, 1, 1), QDate(2035, 1, 1), [&](const ExtractionProgress& p) {
-        seen.append(p.tableName);
-        return p.table < 6;
-    });
+    const ExtractionResult cancelled =
+        extract(QDate(2000, 1, 1), QDate(2035, 1, 1), [&](const ExtractionProgress& p) {
+            seen.append(p.tableName);
+            return p.table < 6;
+        });
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_EQ(seen.last(), ReceiptLineTable);
     EXPECT_EQ(counts(target()), older);
@@ -158,8 +164,9 @@ TEST_F(DataExtractionTest, AFullDiskIsAClearMessageAndKeepsTheOlderCopy)
 {
     extract(QDate(2005, 3, 1), QDate(2005, 3, 1));
     const QList<qint64> older = counts(target());
-    app(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                       "INSERT INTO NM_014 (SSGQ, SFZH, XM, LXDZ) SELECT 'O''区', i, '某', printf('%.200c', 'x') FROM n"));
+    app(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO NM_014 (SSGQ, SFZH, XM, LXDZ) SELECT 'O''区', i, '某', printf('%.200c', 'x') FROM n"));
 
     // A file size limit stands for a full disk: the template fits, the copied rows do not.
     rlimit original{};
@@ -189,9 +196,9 @@ TEST_F(DataExtractionTest, TheFoldersInUseAreRefusedAlsoThroughALinkOrDotDot)
     ASSERT_TRUE(QFile::link(data, link));
     const QString programLink = into.filePath(QStringLiteral("程序链接"));
     ASSERT_TRUE(QFile::link(program.path(), programLink));
-    for (const QString& folder : {data, data + QStringLiteral("/"), link, link + QStringLiteral("/."),
-                                  data + QStringLiteral("/../") + QFileInfo(data).fileName(), program.path(),
-                                  programLink}) {
+    for (const QString& folder :
+         {data, data + QStringLiteral("/"), link, link + QStringLiteral("/."),
+          data + QStringLiteral("/../") + QFileInfo(data).fileName(), program.path(), programLink}) {
         try {
             checkExtractionFolder(folder, programFolder(), SysParam.DataPath);
             ADD_FAILURE() << "accepted " << folder.toStdString();
@@ -200,15 +207,17 @@ TEST_F(DataExtractionTest, TheFoldersInUseAreRefusedAlsoThroughALinkOrDotDot)
         }
     }
     EXPECT_NO_THROW(checkExtractionFolder(into.path(), programFolder(), SysParam.DataPath));
-    EXPECT_THROW(checkExtractionFolder(into.filePath(QStringLiteral("没有")), programFolder(), SysParam.DataPath),
-                 AppError);
+    EXPECT_THROW(
+        checkExtractionFolder(into.filePath(QStringLiteral("没有")), programFolder(), SysParam.DataPath),
+        AppError);
 
     ASSERT_TRUE(QFile::remove(program.path() + TemplateDatabaseFile));
     try {
         extractionTemplate(programFolder());
         ADD_FAILURE() << "found a template that is not there";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains(program.path() + TemplateDatabaseFile)) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(program.path() + TemplateDatabaseFile))
+            << error.message().toStdString();
     }
 }
 
@@ -217,9 +226,9 @@ TEST_F(DataExtractionTest, TheWindowStartsOnTheWorkingDateAsksBeforeOverwritingA
     SysParam.WorkDate = QDate(2005, 3, 1);
     TTJDBDataForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("数据提取"));
-    for (const auto& [box, value] : {std::pair{form.StartYear, 2005}, std::pair{form.StartMonth, 3},
-                                     std::pair{form.StartDay, 1}, std::pair{form.EndYear, 2005},
-                                     std::pair{form.EndMonth, 3}, std::pair{form.EndDay, 1}})
+    for (const auto& [box, value] :
+         {std::pair{form.StartYear, 2005}, std::pair{form.StartMonth, 3}, std::pair{form.StartDay, 1},
+          std::pair{form.EndYear, 2005}, std::pair{form.EndMonth, 3}, std::pair{form.EndDay, 1}})
         EXPECT_EQ(box->value(), value);
 
     // A cancelled folder choice does nothing.
@@ -241,7 +250,8 @@ TEST_F(DataExtractionTest, TheWindowStartsOnTheWorkingDateAsksBeforeOverwritingA
     prompter.answerFolder(into.path()).answer(ui::Answer::Cancel);
     form.BtnRun->click();
     ASSERT_EQ(prompter.prompts().size(), 2);
-    EXPECT_EQ(prompter.prompts()[1].text, QStringLiteral("该目录下已存在“Varnolt.MDB”文件，继续操作将会覆盖该文件，继续吗？"));
+    EXPECT_EQ(prompter.prompts()[1].text,
+              QStringLiteral("该目录下已存在“Varnolt.MDB”文件，继续操作将会覆盖该文件，继续吗？"));
     EXPECT_EQ(prompter.prompts()[1].caption, QStringLiteral("提示信息"));
     EXPECT_EQ(prompter.prompts()[1].buttons, ui::Buttons::OkCancel);
     EXPECT_EQ(counts(target()), expected(1));

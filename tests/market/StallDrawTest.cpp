@@ -43,12 +43,14 @@ protected:
     void addStall(const QString& area, const QString& number, const QString& type = QStringLiteral("单摊"),
                   const QString& rent = QStringLiteral("1234.5678"))
     {
-        app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG) VALUES (?, ?, ?, ?, 9.5, ?)"),
+        app(QStringLiteral(
+                "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG) VALUES (?, ?, ?, ?, 9.5, ?)"),
             {area, number, QStringLiteral("X") + number, type, rent.toDouble()});
     }
 
     void addApplicant(const QString& area, const QString& id, const QString& name,
-                      const QVariant& taking = QStringLiteral("是"), const QString& table = QStringLiteral("NM_014"))
+                      const QVariant& taking = QStringLiteral("是"),
+                      const QString& table = QStringLiteral("NM_014"))
     {
         app(QStringLiteral("INSERT INTO %1 (SSGQ, SFZH, XM, XB, NL, SFXH, HYXH, CSHY, LXDH, LXDZ) "
                            "VALUES (?, ?, ?, '男', 40, ?, 3, '水产', '13900000000', ?)")
@@ -65,9 +67,9 @@ protected:
 
     QVariantList stallRow(const QString& area, const QString& number)
     {
-        auto row = modules.UserADOConnection.prepare(
-            QStringLiteral("SELECT SFZH, YZXM, XB, NL, LXDZ, LXDH, CSHY, HYXH, KSRQ, ZYQX, JSRQ, YHLX, ZZJ, TWLX, "
-                           "TWMJ, YZJG, TWXH FROM NM_001 WHERE SSGQ=? AND TWBH=?"));
+        auto row = modules.UserADOConnection.prepare(QStringLiteral(
+            "SELECT SFZH, YZXM, XB, NL, LXDZ, LXDH, CSHY, HYXH, KSRQ, ZYQX, JSRQ, YHLX, ZZJ, TWLX, "
+            "TWMJ, YZJG, TWXH FROM NM_001 WHERE SSGQ=? AND TWBH=?"));
         row->bind(1, area);
         row->bind(2, number);
         QVariantList values;
@@ -77,8 +79,10 @@ protected:
         return values;
     }
 
-    QString owner(const QString& area, const QString& number) { return stallRow(area, number).value(1).toString(); }
-
+    QString owner(const QString& area, const QString& number)
+    {
+        return stallRow(area, number).value(1).toString();
+    }
 };
 
 QStringList keysOfLines(const QStringList& lines)
@@ -160,13 +164,15 @@ TEST(StallDraw, TheSameSeedGivesTheSameLinesAndThePickIsUniform)
     EXPECT_EQ(again.selected, first.selected);
     EXPECT_NE(drawStalls(people(30), other, 20240132), lines);
     // Pinned: a seed draws the same on every computer and after every change of the program.
-    EXPECT_EQ(keysOfLines(lines).mid(0, 5), QStringLiteral("区$40,区$30,区$13,区$47,区$8").split(QLatin1Char(',')));
+    EXPECT_EQ(keysOfLines(lines).mid(0, 5),
+              QStringLiteral("区$40,区$30,区$13,区$47,区$8").split(QLatin1Char(',')));
 
     // One applicant, four stalls, many seeds: each stall about a quarter of the time.
     constexpr int Draws = 8000;
     QHash<QString, int> won;
     for (quint32 seed = 1; seed <= Draws; ++seed) {
-        DrawLists four{{}, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}};
+        DrawLists four{{},
+                       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}};
         ++won[drawStalls(people(1), four, seed).first().section(QStringLiteral("  "), 0, 0)];
     }
     ASSERT_EQ(won.size(), 4);
@@ -176,8 +182,8 @@ TEST(StallDraw, TheSameSeedGivesTheSameLinesAndThePickIsUniform)
 
 TEST(StallDrawLists, ArrowsMoveTheHighlightedEntriesLastFirstAndTellWhichToHighlightNext)
 {
-    const QStringList abcde{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                            QStringLiteral("e")};
+    const QStringList abcde{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                            QStringLiteral("d"), QStringLiteral("e")};
     const struct
     {
         QList<int> highlighted;
@@ -211,7 +217,8 @@ TEST_F(StallDrawTest, ApplicantsTakePartOnlyWithExactlyYesAndDrawInIdentityNumbe
     addApplicant(Quoted, QStringLiteral("5"), QStringLiteral("丁"), QStringLiteral("否"));
     addApplicant(Quoted, QStringLiteral("6"), QStringLiteral("戊"), QVariant());
     addApplicant(Other, QStringLiteral("0"), QStringLiteral("别区"));
-    addApplicant(Quoted, QStringLiteral("0"), QStringLiteral("双摊的"), QStringLiteral("是"), QStringLiteral("NM_015"));
+    addApplicant(Quoted, QStringLiteral("0"), QStringLiteral("双摊的"), QStringLiteral("是"),
+                 QStringLiteral("NM_015"));
 
     QStringList names;
     for (const DrawApplicant& applicant : applicantsOf(Quoted))
@@ -238,16 +245,17 @@ TEST_F(StallDrawTest, SavingWritesAOneMonthShortLeaseFromTheWorkingDateAndLeaves
     addApplicant(Quoted, QStringLiteral("110"), QStringLiteral("O'Brien"));
     addApplicant(Quoted, QStringLiteral("120"), QStringLiteral("甲"));
     addApplicant(Quoted, QStringLiteral("130"), QStringLiteral("乙"));
-    const QStringList lines{QStringLiteral("O'区$ 1  110  O'Brien  水产"), QStringLiteral("O'区$gone  120  甲  水产"),
+    const QStringList lines{QStringLiteral("O'区$ 1  110  O'Brien  水产"),
+                            QStringLiteral("O'区$gone  120  甲  水产"),
                             QStringLiteral("O'区$2  130  乙  水产")};
 
     EXPECT_EQ(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), QDate(2024, 1, 31)), 2);
 
     const QVariantList first = stallRow(Quoted, QStringLiteral("1"));
     ASSERT_EQ(first.size(), 17);
-    EXPECT_EQ(first.mid(0, 8), (QVariantList{QStringLiteral("110"), QStringLiteral("O'Brien"), QStringLiteral("男"), 40,
-                                             QStringLiteral("路O'Brien"), QStringLiteral("13900000000"),
-                                             QStringLiteral("水产"), 3}));
+    EXPECT_EQ(first.mid(0, 8), (QVariantList{QStringLiteral("110"), QStringLiteral("O'Brien"),
+                                             QStringLiteral("男"), 40, QStringLiteral("路O'Brien"),
+                                             QStringLiteral("13900000000"), QStringLiteral("水产"), 3}));
     EXPECT_EQ(first.mid(8, 4), (QVariantList{QStringLiteral("2024-01-31"), 1, QStringLiteral("2024-02-29"),
                                              QStringLiteral("短期")}));
     // The monthly rent, to the ten-thousandth; the stall's own columns as they were.
@@ -276,7 +284,8 @@ TEST_F(StallDrawTest, AFailingLineUndoesTheWholeSaveAndIsNamed)
         saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), QDate(2024, 1, 31));
         ADD_FAILURE() << "saved past a refused line";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("第2行（O'区$2"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("第2行（O'区$2")))
+            << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("摊位2被锁定"))) << error.message().toStdString();
     }
     for (const char* number : {"1", "2", "3"})
@@ -284,8 +293,9 @@ TEST_F(StallDrawTest, AFailingLineUndoesTheWholeSaveAndIsNamed)
 
     // More lines than applicants: refused before anything is written.
     app(QStringLiteral("DROP TRIGGER refuse"));
-    EXPECT_THROW(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted).mid(0, 2), QDate(2024, 1, 31)),
-                 AppError);
+    EXPECT_THROW(
+        saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted).mid(0, 2), QDate(2024, 1, 31)),
+        AppError);
     EXPECT_EQ(owner(Quoted, QStringLiteral("1")), QString());
 }
 
@@ -308,7 +318,8 @@ TEST_F(StallDrawTest, TheWindowKeepsTheSelectedStallsAcrossAreasAndSavesWithTheC
     QStringList captions;
     for (int column = 0; column < form.ApplicantGrid->model()->columnCount(); ++column)
         captions.append(form.ApplicantGrid->model()->headerData(column, Qt::Horizontal).toString());
-    EXPECT_EQ(captions, QStringLiteral("所属管区,身份证号,姓名,性别,年龄,从事行业,联系电话,联系地址").split(QLatin1Char(',')));
+    EXPECT_EQ(captions, QStringLiteral("所属管区,身份证号,姓名,性别,年龄,从事行业,联系电话,联系地址")
+                            .split(QLatin1Char(',')));
     EXPECT_FALSE(form.BtnRemove->isEnabled());
     EXPECT_FALSE(form.BtnRemoveAll->isEnabled());
 
@@ -346,8 +357,8 @@ TEST_F(StallDrawTest, TheWindowKeepsTheSelectedStallsAcrossAreasAndSavesWithTheC
     form.BtnSave->click();
     EXPECT_EQ(prompter.messages(), QStringList{DrawSavedMessage});
     EXPECT_EQ(prompter.prompts().front().caption, QStringLiteral("提示"));
-    EXPECT_EQ(owner(lines[0].section(QLatin1Char('$'), 0, 0), lines[0].section(QLatin1Char('$'), 1).section(
-                                                                 QStringLiteral("  "), 0, 0)),
+    EXPECT_EQ(owner(lines[0].section(QLatin1Char('$'), 0, 0),
+                    lines[0].section(QLatin1Char('$'), 1).section(QStringLiteral("  "), 0, 0)),
               QStringLiteral("乙"));
 }
 

@@ -16,8 +16,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QScopeGuard>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -52,8 +52,9 @@ public:
 } // namespace
 
 TMangerDlg::TMangerDlg(QWidget* parent)
-    : QDialog(parent), UserTree(new QTreeView(this)), YHMC_Edit(new ui::DbEdit(this)), PASS_Edit(new ui::DbEdit(this)),
-      YHLX_Box(new ui::DbComboBox(this)), Navigator(new ui::DbNavigator(this)), tree_(new UserTreeModel(this))
+    : QDialog(parent), UserTree(new QTreeView(this)), YHMC_Edit(new ui::DbEdit(this)),
+      PASS_Edit(new ui::DbEdit(this)), YHLX_Box(new ui::DbComboBox(this)),
+      Navigator(new ui::DbNavigator(this)), tree_(new UserTreeModel(this))
 {
     setObjectName(QStringLiteral("MangerDlg"));
     setWindowTitle(QStringLiteral("用户管理"));
@@ -102,7 +103,8 @@ TMangerDlg::TMangerDlg(QWidget* parent)
     connect(UserTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (!selecting_)
-                    ui::runShowingErrorsLater([this, current] { UserTreeChange(tree_->itemFromIndex(current)); });
+                    ui::runShowingErrorsLater(
+                        [this, current] { UserTreeChange(tree_->itemFromIndex(current)); });
             });
     bindFields(false);
 }

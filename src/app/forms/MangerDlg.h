@@ -27,10 +27,10 @@ public:
     ~TMangerDlg() override;
 
     QTreeView* UserTree;
-    ui::DbEdit* YHMC_Edit;       // "名称:" UserName
-    ui::DbEdit* PASS_Edit;       // "密码:" PassWord, shown as typed
-    ui::DbComboBox* YHLX_Box;    // "类型:" UserType
-    ui::DbNavigator* Navigator;  // insert, delete, post, cancel
+    ui::DbEdit* YHMC_Edit;      // "名称:" UserName
+    ui::DbEdit* PASS_Edit;      // "密码:" PassWord, shown as typed
+    ui::DbComboBox* YHLX_Box;   // "类型:" UserType
+    ui::DbNavigator* Navigator; // insert, delete, post, cancel
 
     QStandardItemModel& tree() const { return *tree_; }
     db::TableCursor& users() { return users_; }

@@ -41,8 +41,9 @@ QLineEdit* passwordBox(QWidget* parent)
 } // namespace
 
 TPassWordDlg::TPassWordDlg(QWidget* parent)
-    : QDialog(parent), UserNameLabel(new QLabel(this)), OldEdit(passwordBox(this)), NewEdit(passwordBox(this)),
-      ConfirmEdit(passwordBox(this)), OkBtn(new QPushButton(QStringLiteral("确定"), this)),
+    : QDialog(parent), UserNameLabel(new QLabel(this)), OldEdit(passwordBox(this)),
+      NewEdit(passwordBox(this)), ConfirmEdit(passwordBox(this)),
+      OkBtn(new QPushButton(QStringLiteral("确定"), this)),
       CancelBtn(new QPushButton(QStringLiteral("取消"), this))
 {
     setObjectName(QStringLiteral("PassWordDlg"));
@@ -76,7 +77,8 @@ void TPassWordDlg::LoadUser()
     users.setTableName(QStringLiteral("Users"));
     users.open();
     if (!users.locate(NameField, {SysParam.CurrentUser.UserName}, db::LocateOption::CaseInsensitive))
-        throw AppError(QStringLiteral("用户表中没有用户“%1”，不能修改密码。").arg(SysParam.CurrentUser.UserName));
+        throw AppError(
+            QStringLiteral("用户表中没有用户“%1”，不能修改密码。").arg(SysParam.CurrentUser.UserName));
     expectedOld_ = changedPassword(users.fieldByName(PasswordField)->asString());
 }
 
@@ -105,8 +107,8 @@ void TPassWordDlg::OkBtnClick()
         users.cancel();
         throw;
     }
-    ui::prompter().message(ui::MessageKind::Information, passwordChangedMessage(SysParam.CurrentUser.UserName),
-                           QStringLiteral("提示信息"));
+    ui::prompter().message(ui::MessageKind::Information,
+                           passwordChangedMessage(SysParam.CurrentUser.UserName), QStringLiteral("提示信息"));
     accept();
 }
 

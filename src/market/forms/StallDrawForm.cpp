@@ -33,10 +33,14 @@ namespace {
 const QList<std::pair<QString, QString>>& applicantColumns()
 {
     static const QList<std::pair<QString, QString>> columns{
-        {QStringLiteral("SSGQ"), QStringLiteral("所属管区")}, {QStringLiteral("SFZH"), QStringLiteral("身份证号")},
-        {QStringLiteral("XM"), QStringLiteral("姓名")},       {QStringLiteral("XB"), QStringLiteral("性别")},
-        {QStringLiteral("NL"), QStringLiteral("年龄")},       {QStringLiteral("CSHY"), QStringLiteral("从事行业")},
-        {QStringLiteral("LXDH"), QStringLiteral("联系电话")}, {QStringLiteral("LXDZ"), QStringLiteral("联系地址")},
+        {QStringLiteral("SSGQ"), QStringLiteral("所属管区")},
+        {QStringLiteral("SFZH"), QStringLiteral("身份证号")},
+        {QStringLiteral("XM"), QStringLiteral("姓名")},
+        {QStringLiteral("XB"), QStringLiteral("性别")},
+        {QStringLiteral("NL"), QStringLiteral("年龄")},
+        {QStringLiteral("CSHY"), QStringLiteral("从事行业")},
+        {QStringLiteral("LXDH"), QStringLiteral("联系电话")},
+        {QStringLiteral("LXDZ"), QStringLiteral("联系地址")},
     };
     return columns;
 }
@@ -160,7 +164,8 @@ void TStallDrawForm::AreaBoxChange()
     ApplicantGrid->fitColumns();
     // A stall table the catalogue does not know stops here, before the list is touched.
     FindDataSet(market::StallTable);
-    setEntries(AvailableList, AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList());
+    setEntries(AvailableList,
+               AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList());
     updateButtons();
 }
 
@@ -251,8 +256,8 @@ void TStallDrawForm::Draw(quint32 seed)
 {
     const QList<market::DrawApplicant> applicants = market::drawApplicantsOf(applicants_);
     market::DrawLists lists{entriesOf(AvailableList), entriesOf(SelectedList)};
-    const market::DrawRecord record =
-        market::makeDrawRecord(seed, SysParam.WorkDate, AreaBox->currentText(), mode_, applicants, lists.selected);
+    const market::DrawRecord record = market::makeDrawRecord(seed, SysParam.WorkDate, AreaBox->currentText(),
+                                                             mode_, applicants, lists.selected);
     // Throws before anything is touched when there are too few stalls.
     const QStringList lines = market::drawStalls(applicants, lists, seed);
     ResultMemo->setPlainText(lines.join(QLatin1Char('\n')));
@@ -271,8 +276,8 @@ void TStallDrawForm::BtnPrintClick()
 
 void TStallDrawForm::BtnSaveClick()
 {
-    market::saveDrawResult(DataModules().UserADOConnection, resultLines(), market::drawApplicantsOf(applicants_),
-                           SysParam.WorkDate);
+    market::saveDrawResult(DataModules().UserADOConnection, resultLines(),
+                           market::drawApplicantsOf(applicants_), SysParam.WorkDate);
     ui::prompter().message(ui::MessageKind::Information, market::DrawSavedMessage, QStringLiteral("提示"));
 }
 

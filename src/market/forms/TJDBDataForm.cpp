@@ -49,9 +49,10 @@ QDate boxDate(const QString& which, const QSpinBox* year, const QSpinBox* month,
 
 TTJDBDataForm::TTJDBDataForm(QWidget* parent)
     : QDialog(parent), StartYear(numberBox(2000, 2035, this)), StartMonth(numberBox(1, 12, this)),
-      StartDay(numberBox(1, 31, this)), EndYear(numberBox(2000, 2035, this)), EndMonth(numberBox(1, 12, this)),
-      EndDay(numberBox(1, 31, this)), Progress(new QProgressBar(this)), ProgressLabel(new QLabel(this)),
-      BtnCancel(new QPushButton(QStringLiteral("取消"), this)), BtnRun(new QPushButton(QStringLiteral("执行"), this)),
+      StartDay(numberBox(1, 31, this)), EndYear(numberBox(2000, 2035, this)),
+      EndMonth(numberBox(1, 12, this)), EndDay(numberBox(1, 31, this)), Progress(new QProgressBar(this)),
+      ProgressLabel(new QLabel(this)), BtnCancel(new QPushButton(QStringLiteral("取消"), this)),
+      BtnRun(new QPushButton(QStringLiteral("执行"), this)),
       BtnExit(new QPushButton(QStringLiteral("退出"), this))
 {
     setObjectName(QStringLiteral("TJDBDataForm"));
@@ -62,7 +63,8 @@ TTJDBDataForm::TTJDBDataForm(QWidget* parent)
     const auto addRow = [&](int row, const QString& label, QSpinBox* year, QSpinBox* month, QSpinBox* day) {
         dates->addWidget(new QLabel(label, period), row, 0);
         int column = 1;
-        for (const auto& [box, unit] : {std::pair{year, "年"}, std::pair{month, "月"}, std::pair{day, "日"}}) {
+        for (const auto& [box, unit] :
+             {std::pair{year, "年"}, std::pair{month, "月"}, std::pair{day, "日"}}) {
             dates->addWidget(box, row, column++);
             dates->addWidget(new QLabel(QString::fromUtf8(unit), period), row, column++);
         }
@@ -70,7 +72,8 @@ TTJDBDataForm::TTJDBDataForm(QWidget* parent)
     addRow(0, QStringLiteral("起始日期："), StartYear, StartMonth, StartDay);
     addRow(1, QStringLiteral("终止日期："), EndYear, EndMonth, EndDay);
 
-    auto* note = new QLabel(QStringLiteral("提示：\n数据将会保存在你选定的目录下，如果文件已存在将会自动覆盖。"), this);
+    auto* note = new QLabel(
+        QStringLiteral("提示：\n数据将会保存在你选定的目录下，如果文件已存在将会自动覆盖。"), this);
     note->setWordWrap(true);
 
     Progress->setRange(0, ProgressSteps);
@@ -126,7 +129,7 @@ void TTJDBDataForm::reject()
 }
 
 market::ExtractionResult TTJDBDataForm::runExtraction(const QString& templateFile, const QString& folder,
-                                                     const QDate& from, const QDate& to)
+                                                      const QDate& from, const QDate& to)
 {
     // The buttons are back before any message about how it ended.
     running_ = true;
@@ -164,8 +167,8 @@ void TTJDBDataForm::BtnRunClick()
     const QDate to = boxDate(QStringLiteral("终止日期"), EndYear, EndMonth, EndDay);
     market::checkExtractionFolder(*folder, programFolder(), SysParam.DataPath);
     if (QFileInfo::exists(market::extractionTarget(*folder)) &&
-        ui::prompter().message(ui::MessageKind::Question, market::overwriteQuestion(), QStringLiteral("提示信息"),
-                               ui::Buttons::OkCancel) != ui::Answer::Ok)
+        ui::prompter().message(ui::MessageKind::Question, market::overwriteQuestion(),
+                               QStringLiteral("提示信息"), ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     const QString templateFile = market::extractionTemplate(programFolder());
 
@@ -174,7 +177,8 @@ void TTJDBDataForm::BtnRunClick()
         Progress->setValue(0);
         ProgressLabel->setText(QStringLiteral("已取消"));
         ui::prompter().message(ui::MessageKind::Information,
-                               QStringLiteral("数据提取已取消，没有生成新文件，原有文件保持不变。"), QStringLiteral("提示"));
+                               QStringLiteral("数据提取已取消，没有生成新文件，原有文件保持不变。"),
+                               QStringLiteral("提示"));
         return;
     }
     Progress->setValue(ProgressSteps);
@@ -182,7 +186,8 @@ void TTJDBDataForm::BtnRunClick()
     for (qint64 count : result.rowsCopied)
         rows += count;
     ProgressLabel->setText(QStringLiteral("已完成：%1个表，共%2行").arg(result.rowsCopied.size()).arg(rows));
-    ui::prompter().message(ui::MessageKind::Information, market::ExtractionDoneMessage, QStringLiteral("提示"));
+    ui::prompter().message(ui::MessageKind::Information, market::ExtractionDoneMessage,
+                           QStringLiteral("提示"));
 }
 
 void ShowDataExtraction()

@@ -43,8 +43,8 @@ protected:
     void reject() override;
 
 private:
-    market::ExtractionResult runExtraction(const QString& templateFile, const QString& folder, const QDate& from,
-                                           const QDate& to);
+    market::ExtractionResult runExtraction(const QString& templateFile, const QString& folder,
+                                           const QDate& from, const QDate& to);
 
     bool running_ = false;
     bool cancelRequested_ = false;
