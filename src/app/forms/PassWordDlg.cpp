@@ -5,6 +5,7 @@
 #include "app/UserRules.h"
 #include "platform/db/Field.h"
 #include "platform/error/AppError.h"
+#include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ const QString PasswordField = QStringLiteral("PassWord");
 QLineEdit* passwordBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
-    box->setEchoMode(QLineEdit::Password);
+    ui::showAsPasswordBox(*box);
     QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {
