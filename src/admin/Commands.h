@@ -11,11 +11,17 @@ int runSql(const QStringList& arguments);
 int runExport(const QStringList& arguments);
 int runChart(const QStringList& arguments);
 int runReport(const QStringList& arguments);
+int runDraw(const QStringList& arguments);
+int runExtract(const QStringList& arguments);
+int runTemplate(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
 extern const char* const ExportHelp;
 extern const char* const ChartHelp;
 extern const char* const ReportHelp;
+extern const char* const DrawHelp;
+extern const char* const ExtractHelp;
+extern const char* const TemplateHelp;
 
 } // namespace dorvex::admin

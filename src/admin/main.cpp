@@ -20,6 +20,11 @@ Commands:
   export [--data DIR] [--filter TEXT] SET FILE   export a data set to .xls/.xlsx/.htm/.xml/.txt
   chart [--data DIR] [--kind N] SQL FILE         draw a statement's result as a chart (.png/.pdf)
   report [--data DIR] [--area NAME] ID FILE.pdf  print a report of the catalogue to PDF
+  draw [--data DIR] [--seed N] [--save] AREA [STALL...]
+                                                 the stall-number draw, repeatable by its seed
+  extract [--data DIR] --from DATE --to DATE FOLDER
+                                                 copy a period into a new Varnolt.MDB in FOLDER
+  template FILE                                  make the empty template base.mdb
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -39,6 +44,9 @@ const Command Commands[] = {
     {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
     {"chart", dorvex::admin::runChart, dorvex::admin::ChartHelp},
     {"report", dorvex::admin::runReport, dorvex::admin::ReportHelp},
+    {"draw", dorvex::admin::runDraw, dorvex::admin::DrawHelp},
+    {"extract", dorvex::admin::runExtract, dorvex::admin::ExtractHelp},
+    {"template", dorvex::admin::runTemplate, dorvex::admin::TemplateHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)

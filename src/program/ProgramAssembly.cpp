@@ -1,5 +1,8 @@
 #include "program/ProgramAssembly.h"
 
+#include "app/DataModules.h"
+#include "app/forms/MangerDlg.h"
+#include "app/forms/PassWordDlg.h"
 #include "dictionary/Catalogue.h"
 #include "dictionary/CatalogueRules.h"
 #include "dictionary/forms/DDMMainForm.h"
@@ -7,15 +10,16 @@
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
 #include "market/forms/ShowDqyhForm.h"
+#include "market/forms/StallDrawForm.h"
+#include "market/forms/TJDBDataForm.h"
+#include "platform/ui/Prompter.h"
 #include "reports/DateRec.h"
 #include "reports/SeriesKind.h"
 #include "reports/forms/ChartForm.h"
-#include "reports/forms/GridQueryForm.h"
 #include "reports/forms/GridPrintForm.h"
+#include "reports/forms/GridQueryForm.h"
 #include "reports/forms/RPTMainForm.h"
 #include "reports/forms/SelectGQForm.h"
-#include "app/DataModules.h"
-#include "platform/ui/Prompter.h"
 
 #include <QApplication>
 
@@ -75,6 +79,9 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("摊位信息"), tableEditor(StallTable)},
         {QStringLiteral("单摊业主"), tableEditor(SingleApplicantTable)},
         {QStringLiteral("双摊业主"), tableEditor(DoubleApplicantTable)},
+        {QStringLiteral("单摊选号"), [] { ShowStallDraw(DrawMode::Single); }},
+        {QStringLiteral("双摊选号"), [] { ShowStallDraw(DrawMode::Double); }},
+        {QStringLiteral("数据提取"), [] { ShowDataExtraction(); }},
         {QStringLiteral("到期摊位"), [] { ShowExpiringStalls(true); }},
         {QStringLiteral("摊位查询"), gridQuery(StallTable)},
         {QStringLiteral("发票查询"), gridQuery(InvoiceQuery)},
@@ -87,6 +94,8 @@ DesktopCommands MakeDesktopCommands()
          [] {
              ShowReportManager([](const QString& id) { PrintReport(DataModules(), id); });
          }},
+        {QStringLiteral("用户管理"), [] { ShowUserManager(); }},
+        {QStringLiteral("修改密码"), [] { ChangePassword(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
     commands.afterApplicationDatabase = [] { ShowExpiringStalls(false); };

@@ -329,4 +329,93 @@ TEST_F(AdminTest, ChartDrawsAStatementsResultAsPictureOrPdfAndRefusesBadRequests
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(r.says))) << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.png"))));
+TEST_F(AdminTest, DrawRepeatsItsResultForItsSeedAndSavesOnlyWhenAsked)
+{
+    ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo"), QStringLiteral("--date"),
+                   QStringLiteral("2024-01-29")})
+                  .exitCode,
+              0);
+    const QStringList draw =
+        QStringList{QStringLiteral("draw")} + onData() +
+        QStringList{QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--date"),
+                    QStringLiteral("2024-01-31"), QStringLiteral("蔬菜区")};
+    const AdminRun first = run(draw);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.startsWith(QStringLiteral("随机种子：5\n选号日期：2024.01.31\n")))
+        << first.out.toStdString();
+    EXPECT_EQ(run(draw).out, first.out);
+    const QStringList lines =
+        first.out.section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QString stall = lines[0].section(QStringLiteral("  "), 0, 0).section(QLatin1Char('$'), 1);
+    const QString name = lines[0].section(QStringLiteral("  "), 2, 2);
+    const QString owner =
+        QStringLiteral("SELECT YZXM, JSRQ, YHLX FROM NM_001 WHERE SSGQ='蔬菜区' AND TWBH='%1'").arg(stall);
+    EXPECT_FALSE(sql(owner, onData()).out.contains(name));
+
+    const AdminRun saved = run(draw + QStringList{QStringLiteral("--save")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.startsWith(first.out));
+    EXPECT_EQ(sql(owner, onData()).out, QStringLiteral("YZXM\tJSRQ\tYHLX\n%1\t2024-02-29\t短期\n").arg(name));
+
+    // Stalls named, in their order; one that is not a single stall of the area is refused.
+    const AdminRun named =
+        run(QStringList{QStringLiteral("draw")} + onData() +
+            QStringList{QStringLiteral("--seed"), QStringLiteral("1"), QStringLiteral("蔬菜区"),
+                        QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("水产区$B1")});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_TRUE(named.out.contains(QStringLiteral("蔬菜区$A1，蔬菜区$A2，水产区$B1")))
+        << named.out.toStdString();
+    const AdminRun wrong = run(QStringList{QStringLiteral("draw")} + onData() +
+                               QStringList{QStringLiteral("蔬菜区"), QStringLiteral("A3-4")});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("蔬菜区$A3-4"))) << wrong.err.toStdString();
+    EXPECT_EQ(
+        run({QStringLiteral("draw"), QStringLiteral("--seed"), QStringLiteral("x"), QStringLiteral("A")})
+            .exitCode,
+        2);
+}
+
+TEST_F(AdminTest, ExtractCopiesThePeriodBesideNothingInUseAndNeedsTheTemplate)
+{
+    ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo")}).exitCode, 0);
+    const QString folder = home.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList extract = QStringList{QStringLiteral("extract")} + onData() +
+                                QStringList{QStringLiteral("--from"), QStringLiteral("2000-01-01"),
+                                            QStringLiteral("--to"), QStringLiteral("2099-12-31"), folder};
+
+    const AdminRun missing = run(extract);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QDir(home.path()).filePath(QStringLiteral("base.mdb"))))
+        << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Varnolt.MDB"))));
+
+    ASSERT_EQ(
+        run({QStringLiteral("template"), QDir(home.path()).filePath(QStringLiteral("base.mdb"))}).exitCode,
+        0);
+    const AdminRun done = run(extract);
+    ASSERT_EQ(done.exitCode, 0) << done.err.toStdString();
+    const QString counts =
+        sql(QStringLiteral("SELECT (SELECT COUNT(*) FROM NM_001) AS A, (SELECT COUNT(*) FROM NM_010) AS B"),
+            onData())
+            .out.section(QLatin1Char('\n'), 1, 1);
+    EXPECT_TRUE(
+        done.out.startsWith(QStringLiteral("NM_001\t") + counts.section(QLatin1Char('\t'), 0, 0) + u'\n'))
+        << done.out.toStdString();
+    EXPECT_TRUE(
+        done.out.contains(QStringLiteral("\nNM_010\t") + counts.section(QLatin1Char('\t'), 1, 1) + u'\n'))
+        << done.out.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS C FROM NM_010"), {QStringLiteral("--data"), folder}).out,
+              QStringLiteral("C\n") + counts.section(QLatin1Char('\t'), 1, 1) + u'\n');
+
+    EXPECT_EQ(run(extract).exitCode, 1); // there already; --force replaces it
+    EXPECT_EQ(run(extract + QStringList{QStringLiteral("--force")}).exitCode, 0);
+    for (const QString& inUse : {data(), home.path(), data() + QStringLiteral("/../data")}) {
+        QStringList intoInUse = extract;
+        intoInUse.last() = inUse;
+        const AdminRun refused = run(intoInUse + QStringList{QStringLiteral("--force")});
+        EXPECT_EQ(refused.exitCode, 1) << inUse.toStdString();
+        EXPECT_EQ(refused.err, QStringLiteral("选定的目录不能是系统正在使用的目录！\n"));
+    }
 }

@@ -1,0 +1,279 @@
+#include "market/DataExtraction.h"
+
+#include "app/DatabaseFiles.h"
+#include "app/SeedScript.h"
+#include "market/MarketNames.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <unistd.h>
+
+namespace dorvex::market {
+
+namespace {
+
+// The schema name of the new file while it is attached to the source.
+const QString Target = QStringLiteral("dorvex_extract");
+// Rows are copied in runs of this many rowids, so that progress shows and a cancel is heard.
+constexpr qint64 RowidsPerRun = 50000;
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString canonical(const QString& folder)
+{
+    return QFileInfo(folder).canonicalFilePath();
+}
+
+// A name in the folder that nothing else uses.
+QString temporaryName(const QString& folder)
+{
+    return QDir(folder).filePath(
+        QStringLiteral("%1.%2.tmp")
+            .arg(ApplicationDatabaseFile)
+            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+void removeDatabaseFile(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+// Copies the template, its bytes on the disk before it is used.
+void copyTemplate(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法读取模板数据库 %1：%2").arg(native(from), fileErrorText(source)));
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw AppError(QStringLiteral("无法在 %1 中写入文件：%2")
+                           .arg(native(QFileInfo(to).path()), fileErrorText(target)));
+    bool written = true;
+    while (written && !source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        written = !block.isEmpty() && target.write(block) == block.size();
+    }
+    written = written && target.flush() && ::fsync(target.handle()) == 0;
+    if (!written) {
+        const QString reason = fileErrorText(target);
+        target.close();
+        QFile::remove(to);
+        throw AppError(
+            QStringLiteral("无法把模板数据库复制到 %1：%2").arg(native(QFileInfo(to).path()), reason));
+    }
+}
+
+// The new file attached to the source for as long as it lives.
+class AttachedTarget
+{
+public:
+    AttachedTarget(db::Connection& source, const QString& file) : source_(source)
+    {
+        source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target),
+                        {file, SystemDatabasePassword});
+    }
+    ~AttachedTarget()
+    {
+        try {
+            source_.execute(QStringLiteral("DETACH DATABASE %1").arg(Target));
+        } catch (const AppError&) {
+            // The file goes anyway: the engine lets go of it when the connection closes.
+        }
+    }
+    AttachedTarget(const AttachedTarget&) = delete;
+    AttachedTarget& operator=(const AttachedTarget&) = delete;
+
+private:
+    db::Connection& source_;
+};
+
+struct RowidRange
+{
+    qint64 first = 0;
+    qint64 last = -1;
+};
+
+RowidRange rowidRange(db::Connection& source, const QString& table)
+{
+    const auto range =
+        source.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.%1").arg(table));
+    RowidRange result;
+    if (range->step() && !range->value(0).isNull()) {
+        result.first = range->integer(0);
+        result.last = range->integer(1);
+    }
+    return result;
+}
+
+// Copies one table in runs of rowids; false when the monitor cancelled.
+bool copyTable(db::Connection& source, int index, const ExtractedTable& table, const QDate& from,
+               const QDate& to, const ExtractionMonitor& monitor, qint64& copied)
+{
+    QString sql = QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2 WHERE rowid >= ? AND rowid <= ?")
+                      .arg(Target, table.name);
+    if (table.dated)
+        sql += QStringLiteral(" AND KPRQ >= ? AND KPRQ <= ?");
+    const RowidRange range = rowidRange(source, table.name);
+    const double span = double(range.last - range.first + 1);
+    ExtractionProgress progress{index, table.name, 0, 0};
+    if (monitor && !monitor(progress))
+        return false;
+    const auto nextRowid =
+        source.prepare(QStringLiteral("SELECT min(rowid) FROM main.%1 WHERE rowid >= ?").arg(table.name));
+    for (qint64 first = range.first; first <= range.last;) {
+        // Over a gap in the rowids in one step, however wide it is.
+        nextRowid->bind(1, first);
+        nextRowid->step();
+        first = nextRowid->integer(0);
+        nextRowid->reset();
+        const qint64 last = first > range.last - RowidsPerRun ? range.last : first + RowidsPerRun - 1;
+        QVariantList values{first, last};
+        if (table.dated)
+            values << from << to;
+        copied += source.execute(sql, values);
+        progress.rowsCopied = copied;
+        progress.tableDone = double(last - range.first + 1) / span;
+        if (monitor && !monitor(progress))
+            return false;
+        if (last == range.last)
+            break;
+        first = last + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+const QList<ExtractedTable>& extractedTables()
+{
+    static const QList<ExtractedTable> tables{
+        {StallTable, QStringLiteral("摊位信息"), false},
+        {StallTypeTable, QStringLiteral("摊位类型"), false},
+        {IndustryTable, QStringLiteral("行业编码"), false},
+        {AreaTable, QStringLiteral("管区编码"), false},
+        {FeeTable, QStringLiteral("收据费用"), false},
+        {ReceiptTable, QStringLiteral("收据"), true},
+        {ReceiptLineTable, QStringLiteral("收据明细"), true},
+        {InvoiceItemTable, QStringLiteral("发票项目"), false},
+        {InvoiceTable, QStringLiteral("统一发票"), true},
+        {InvoiceLineTable, QStringLiteral("统一发票明细"), true},
+        {SingleApplicantTable, QStringLiteral("单摊业主"), false},
+        {DoubleApplicantTable, QStringLiteral("双摊业主"), false},
+    };
+    return tables;
+}
+
+void checkExtractionFolder(const QString& folder, const QString& programFolder, const QString& dataFolder)
+{
+    const QString chosen = canonical(folder);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        throw AppError(QStringLiteral("选定的目录不存在：") + native(folder));
+    for (const QString& inUse : {programFolder, dataFolder}) {
+        if (!inUse.isEmpty() && canonical(inUse) == chosen)
+            throw AppError(FolderInUseMessage);
+    }
+}
+
+QString extractionTarget(const QString& folder)
+{
+    return QDir(folder).filePath(ApplicationDatabaseFile);
+}
+
+QString overwriteQuestion()
+{
+    return QStringLiteral("该目录下已存在“") + ApplicationDatabaseFile +
+           QStringLiteral("”文件，继续操作将会覆盖该文件，继续吗？");
+}
+
+QString extractionTemplate(const QString& programFolder)
+{
+    const QString file = QDir(programFolder).filePath(TemplateDatabaseFile);
+    if (!QFileInfo(file).isFile())
+        throw AppError(QStringLiteral("找不到模板数据库文件 %1：程序文件夹中应有它（查找的位置：%2）。")
+                           .arg(TemplateDatabaseFile, native(file)));
+    return file;
+}
+
+void createTemplateDatabase(const QString& file)
+{
+    const QString temporary = temporaryName(QFileInfo(file).absolutePath());
+    try {
+        db::createDatabaseFile(temporary, SystemDatabasePassword);
+        db::Connection connection;
+        connection.setLoginPrompt(false);
+        connection.setConnectionString(db::ConnectionString::forJetFile(temporary, SystemDatabasePassword));
+        connection.open();
+        runSeedScript(connection, QStringLiteral(":/seed/market.sql"));
+        connection.close();
+    } catch (...) {
+        removeDatabaseFile(temporary);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
+        removeDatabaseFile(temporary);
+        throw AppError(QStringLiteral("无法写入模板数据库文件：") + native(file));
+    }
+}
+
+ExtractionResult extractPeriod(db::Connection& source, const QString& templateFile, const QString& folder,
+                               const QDate& from, const QDate& to, const ExtractionMonitor& monitor)
+{
+    if (!from.isValid() || !to.isValid())
+        throw AppError(QStringLiteral("数据提取需要有效的起始日期和终止日期。"));
+    source.ensureOpen();
+    if (source.inTransaction())
+        throw AppError(QStringLiteral("数据库正在进行其他修改，请先完成它再提取数据。"));
+
+    const QString temporary = temporaryName(folder);
+    copyTemplate(templateFile, temporary);
+    ExtractionResult result;
+    QString failedTable;
+    try {
+        {
+            AttachedTarget attached(source, temporary);
+            db::Transaction transaction(source);
+            const QList<ExtractedTable>& tables = extractedTables();
+            for (int index = 0; index < tables.size(); ++index) {
+                failedTable = QStringLiteral("“%1”（%2）").arg(tables[index].caption, tables[index].name);
+                qint64 copied = 0;
+                if (!copyTable(source, index, tables[index], from, to, monitor, copied)) {
+                    result.cancelled = true;
+                    break;
+                }
+                result.rowsCopied.append(copied);
+            }
+            failedTable.clear();
+            if (!result.cancelled)
+                transaction.commit();
+        }
+        if (result.cancelled) {
+            removeDatabaseFile(temporary);
+            result.rowsCopied.clear();
+            return result;
+        }
+        if (std::rename(QFile::encodeName(temporary).constData(),
+                        QFile::encodeName(extractionTarget(folder)).constData()) != 0)
+            throw AppError(QStringLiteral("无法把新文件改名为 %1。").arg(native(extractionTarget(folder))));
+    } catch (const AppError& error) {
+        removeDatabaseFile(temporary);
+        const QString where =
+            failedTable.isEmpty() ? QString() : QStringLiteral("复制%1时出错，").arg(failedTable);
+        throw AppError(QStringLiteral("数据提取没有完成：%1没有生成新文件，原有的%2保持不变。\n%3")
+                           .arg(where, ApplicationDatabaseFile, error.message()));
+    }
+    return result;
+}
+
+} // namespace dorvex::market

@@ -1,0 +1,260 @@
+#include "app/DesktopDataFolder.h"
+
+#include "app/Login.h"
+#include "app/TreeFunc.h"
+#include "app/UserRules.h"
+#include "app/forms/MangerDlg.h"
+#include "app/forms/PassWordDlg.h"
+#include "platform/db/Field.h"
+#include "platform/error/AppError.h"
+#include "platform/ui/DbComboBox.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbNavigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace dorvex;
+
+namespace {
+
+// The tree as "level[user,user];level[...]", each user marked * when he carries a reference.
+QString shape(QStandardItemModel& tree)
+{
+    QStringList levels;
+    for (int row = 0; row < tree.rowCount(); ++row) {
+        const QStandardItem* level = tree.item(row);
+        QStringList users;
+        for (int child = 0; child < level->rowCount(); ++child) {
+            const QStandardItem* user = level->child(child);
+            users.append(user->text() +
+                         (user->data(TreeReferenceRole).isValid() ? QStringLiteral("*") : QString()));
+        }
+        levels.append(level->text() + QLatin1Char('[') + users.join(QLatin1Char(',')) + QLatin1Char(']'));
+    }
+    return levels.join(QLatin1Char(';'));
+}
+
+QStringList path(const char* level, const char* name)
+{
+    return {QString::fromUtf8(level), QString::fromUtf8(name)};
+}
+
+// The system database of the seed with its three users, as start-up leaves it.
+class UserManagementTest : public DesktopDataFolder
+{
+protected:
+    void SetUp() override
+    {
+        DesktopDataFolder::SetUp();
+        SysParam.CurrentUser = {QStringLiteral("001"), QStringLiteral("管理员"), QStringLiteral("管理员级")};
+    }
+
+    QString stored(const QString& sql)
+    {
+        auto statement = modules.SysADOConnection.prepare(sql);
+        return statement->step() ? statement->text(0) : QStringLiteral("<none>");
+    }
+};
+
+} // namespace
+
+TEST(TreeFunc, PathsAreAddedOnceRemovedWithTheirEmptyAncestorsAndSortedByText)
+{
+    QStandardItemModel tree;
+    QStandardItem* b = AddTreePath(tree, path("L2", "b"), 1, false);
+    AddTreePath(tree, path("L2", "a"), 2, false);
+    AddTreePath(tree, path("L1", "c"), 3, false);
+    // A second user of the same level and name shares the node; only the first carries his row.
+    EXPECT_EQ(AddTreePath(tree, path("L2", "b"), 4, false), b);
+    EXPECT_EQ(b->data(TreeReferenceRole).toInt(), 1);
+    EXPECT_EQ(shape(tree), QStringLiteral("L2[b*,a*];L1[c*]"));
+    EXPECT_EQ(tree.item(0)->data(TreeStateImageRole).toInt(), 1);
+    EXPECT_EQ(b->data(TreeStateImageRole).toInt(), 2);
+    EXPECT_FALSE(tree.item(0)->data(TreeReferenceRole).isValid());
+
+    SortTree(tree);
+    EXPECT_EQ(shape(tree), QStringLiteral("L1[c*];L2[a*,b*]"));
+    // With the sort flag the new node's siblings are sorted; without it, it goes last.
+    AddTreePath(tree, path("L2", "0"), 5, true);
+    AddTreePath(tree, path("L0", "z"), 6, false);
+    EXPECT_EQ(shape(tree), QStringLiteral("L1[c*];L2[0*,a*,b*];L0[z*]"));
+    EXPECT_EQ(FindTreeChild(tree, nullptr, QStringLiteral("L2"))->rowCount(), 3);
+    EXPECT_EQ(FindTreeChild(tree, nullptr, QStringLiteral("l2")), nullptr); // exact text only
+
+    RemoveTreePath(tree, path("L1", "c"), 0); // the level left empty goes too
+    RemoveTreePath(tree, path("L2", "a"), 0); // the level keeps its other users
+    EXPECT_EQ(shape(tree), QStringLiteral("L2[0*,b*];L0[z*]"));
+    RemoveTreePath(tree, path("L0", "z"), 1); // not below depth 1: the empty level stays
+    EXPECT_EQ(shape(tree), QStringLiteral("L2[0*,b*];L0[]"));
+    // FindTreePath makes a missing path, without a reference.
+    EXPECT_EQ(FindTreePath(tree, path("", "x"))->text(), QStringLiteral("x"));
+    EXPECT_EQ(shape(tree), QStringLiteral("L2[0*,b*];L0[];[x]"));
+}
+
+TEST(PasswordChangeRules, OldComparesWithoutCaseNewMustMatchItsConfirmationAndIsStoredInCapitals)
+{
+    const QString expected = changedPassword(QStringLiteral(" abc "));
+    EXPECT_EQ(expected, QStringLiteral("ABC"));
+    const struct
+    {
+        const char *old, *fresh, *confirmation;
+        PasswordCheck result;
+    } cases[] = {
+        {"ABC", "NEW", "NEW", PasswordCheck::Accepted},    {"abc ", "new", " NEW", PasswordCheck::Accepted},
+        {"ABD", "NEW", "NEW", PasswordCheck::OldMismatch}, {"", "", "", PasswordCheck::OldMismatch},
+        {"ABC", "NEW", "NEX", PasswordCheck::NewMismatch}, {"ABC", "", "", PasswordCheck::Accepted},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkPasswordChange(expected, QString::fromUtf8(c.old), QString::fromUtf8(c.fresh),
+                                      QString::fromUtf8(c.confirmation)),
+                  c.result)
+            << c.old << "/" << c.fresh << "/" << c.confirmation;
+    EXPECT_EQ(passwordChangedMessage(QStringLiteral("管理员")),
+              QStringLiteral("管理员用户登录的口令已经被成功改变！\n"));
+}
+
+TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
+{
+    TMangerDlg dialog;
+    dialog.LoadUsers();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("用户管理"));
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("操作员级[操作员*];查询用户[查询员*];管理员级[管理员*]"));
+    EXPECT_EQ(dialog.YHLX_Box->count(), 3);
+
+    // A level node shows nothing; a user node shows his row and starts editing it.
+    ASSERT_TRUE(dialog.selectUser({QStringLiteral("操作员级")}));
+    EXPECT_EQ(dialog.YHMC_Edit->text(), QString());
+    ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
+    EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("操作员"));
+    EXPECT_EQ(dialog.PASS_Edit->text(), QStringLiteral("oper"));
+    EXPECT_EQ(dialog.users().state(), db::DataSet::State::Edit);
+
+    // The last operator becomes a query user: his node moves and the operators' level goes.
+    dialog.users().fieldByName(QStringLiteral("UserType"))->setValue(QStringLiteral("查询用户"));
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[操作员*,查询员*];管理员级[管理员*]"));
+    EXPECT_EQ(dialog.UserTree->currentIndex().data().toString(), QStringLiteral("操作员"));
+
+    // Renamed by typing, then another user chosen: the change is kept and the node renamed.
+    ASSERT_TRUE(dialog.selectUser(path("查询用户", "操作员")));
+    dialog.YHMC_Edit->setFocus();
+    dialog.YHMC_Edit->selectAll();
+    QTest::keyClicks(dialog.YHMC_Edit, QStringLiteral("O'Brien"));
+    ASSERT_TRUE(dialog.selectUser(path("管理员级", "管理员")));
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
+    EXPECT_EQ(dialog.UserTree->currentIndex().data().toString(), QStringLiteral("管理员"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT UserType FROM Users WHERE UserName = 'O''Brien'")),
+              QStringLiteral("查询用户"));
+
+    // A new user without a level sits under a level with an empty caption.
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Insert);
+    dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QStringLiteral("新人"));
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("[新人*];查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
+
+    // Deleted after the question: his node goes, and the level left empty with it.
+    ASSERT_TRUE(dialog.selectUser(path("", "新人")));
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Cancel);
+    prompter.answer(ui::Answer::Ok);
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Delete);
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users")), QStringLiteral("3"));
+}
+
+TEST_F(UserManagementTest, AnEmptyOrSecondNameIsRefusedAndTheTreeStaysAsItWas)
+{
+    TMangerDlg dialog;
+    dialog.LoadUsers();
+    const QString before = shape(dialog.tree());
+    const struct
+    {
+        const char* name;
+        QString message;
+    } cases[] = {
+        {"  ", EmptyUserNameMessage},
+        {"管理员", duplicateUserNameMessage(QStringLiteral("管理员"))},
+        {" 查询员 ", duplicateUserNameMessage(QStringLiteral("查询员"))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
+        dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QString::fromUtf8(c.name));
+        try {
+            dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+            ADD_FAILURE() << "stored " << c.name;
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+        EXPECT_EQ(dialog.users().state(), db::DataSet::State::Edit);
+        EXPECT_EQ(shape(dialog.tree()), before);
+        dialog.Navigator->doAction(ui::DbNavigator::Button::Cancel);
+    }
+    // Letter case does not make a second name.
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Insert);
+    dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QStringLiteral("Admin"));
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Insert);
+    dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QStringLiteral("ADMIN"));
+    EXPECT_THROW(dialog.Navigator->doAction(ui::DbNavigator::Button::Post), AppError);
+    // Saving a user unchanged is no second name of himself.
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Cancel);
+    ASSERT_TRUE(dialog.selectUser(path("管理员级", "管理员")));
+    EXPECT_NO_THROW(dialog.Navigator->doAction(ui::DbNavigator::Button::Post));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users")), QStringLiteral("4"));
+}
+
+TEST_F(UserManagementTest, PasswordChangeChecksTheOldOneAndStoresTheNewTrimmedInCapitals)
+{
+    TPassWordDlg dialog;
+    dialog.LoadUser();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改密码"));
+    EXPECT_EQ(dialog.UserNameLabel->text(), QStringLiteral("管理员"));
+    EXPECT_EQ(dialog.OldEdit->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(dialog.OldEdit, QStringLiteral("adm"));
+    EXPECT_EQ(dialog.OldEdit->text(), QStringLiteral("ADM"));
+
+    // A wrong old password empties all three.
+    dialog.NewEdit->setText(QStringLiteral("NEW"));
+    dialog.ConfirmEdit->setText(QStringLiteral("NEW"));
+    try {
+        dialog.OkBtnClick();
+        ADD_FAILURE() << "accepted a wrong old password";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), OldPasswordMismatchMessage);
+    }
+    for (const QLineEdit* box : {dialog.OldEdit, dialog.NewEdit, dialog.ConfirmEdit})
+        EXPECT_TRUE(box->text().isEmpty());
+
+    // A confirmation that differs empties the two new ones only.
+    dialog.OldEdit->setText(QStringLiteral("ADMIN"));
+    dialog.NewEdit->setText(QStringLiteral("NEW"));
+    dialog.ConfirmEdit->setText(QStringLiteral("NEX"));
+    EXPECT_THROW(dialog.OkBtnClick(), AppError);
+    EXPECT_EQ(dialog.OldEdit->text(), QStringLiteral("ADMIN"));
+    EXPECT_TRUE(dialog.NewEdit->text().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")),
+              QStringLiteral("admin"));
+
+    dialog.NewEdit->setText(QStringLiteral(" n'w "));
+    dialog.ConfirmEdit->setText(QStringLiteral("N'W"));
+    prompter.answer(ui::Answer::Ok);
+    dialog.OkBtnClick();
+    EXPECT_EQ(prompter.messages(), QStringList{passwordChangedMessage(QStringLiteral("管理员"))});
+    EXPECT_EQ(prompter.prompts().front().caption, QStringLiteral("提示信息"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")),
+              QStringLiteral("N'W"));
+    // Login compares in capitals: the new password opens it typed either way.
+    EXPECT_EQ(typedPassword(QStringLiteral("n'w")), storedPassword(QStringLiteral("N'W")));
+
+    // Empty new and confirmation store an empty password.
+    TPassWordDlg again;
+    again.LoadUser();
+    again.OldEdit->setText(QStringLiteral("n'w"));
+    prompter.answer(ui::Answer::Ok);
+    again.OkBtnClick();
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
+}
