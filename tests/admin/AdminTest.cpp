@@ -329,6 +329,33 @@ TEST_F(AdminTest, ChartDrawsAStatementsResultAsPictureOrPdfAndRefusesBadRequests
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(r.says))) << result.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.png"))));
+}
+
+TEST_F(AdminTest, ReportPrintsACatalogueReportToPdfForOneAreaOrAll)
+{
+    const AdminRun init = run({QStringLiteral("init"), data(), QStringLiteral("--demo")});
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    const QString all = home.filePath(QStringLiteral("all.pdf"));
+    const QString one = home.filePath(QStringLiteral("one.pdf"));
+    ASSERT_EQ(run({QStringLiteral("report"), QStringLiteral("--data"), data(), QStringLiteral("RB01"), all}).exitCode, 0);
+    const AdminRun area = run({QStringLiteral("report"), QStringLiteral("--data"), data(), QStringLiteral("--area"),
+                               QStringLiteral("蔬菜区"), QStringLiteral("RB01"), one});
+    ASSERT_EQ(area.exitCode, 0) << area.err.toStdString();
+    const QString allText = dorvex::test::pdfText(all);
+    const QString oneText = dorvex::test::pdfText(one);
+    EXPECT_TRUE(oneText.contains(QStringLiteral("摊位明细表")) && oneText.contains(QStringLiteral("蔬菜区")));
+    EXPECT_TRUE(allText.contains(QStringLiteral("副食区")));
+    EXPECT_FALSE(oneText.contains(QStringLiteral("副食区"))) << "one area only";
+    EXPECT_GT(allText.count(u'\f'), oneText.count(u'\f'));
+
+    const AdminRun unknown =
+        run({QStringLiteral("report"), QStringLiteral("--data"), data(), QStringLiteral("NOSUCH"), all});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("“NOSUCH”"))) << unknown.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("report"), QStringLiteral("RB01"), home.filePath(QStringLiteral("x.txt"))}).exitCode,
+              2);
+}
+
 TEST_F(AdminTest, DrawRepeatsItsResultForItsSeedAndSavesOnlyWhenAsked)
 {
     ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo"), QStringLiteral("--date"),
