@@ -8,7 +8,9 @@
 //              std::vector (goal at most 2x);
 //   - exports: .xlsx, .htm and .txt of all rows, against the sqlcipher command line writing the
 //              same rows with .mode csv (goals at most 2x, 1.5x, 1.5x).
-// Each is timed as the best of three runs.
+// Each is timed as the best of three runs. The exports are also compared by the processor time
+// they take (ours, and the command line's as a child process), which a busy machine disturbs less
+// than the time on the clock.
 #include "StallFile.h"
 
 #include "platform/db/TableCursor.h"
@@ -26,6 +28,8 @@
 #include <cstdio>
 #include <functional>
 #include <numeric>
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -33,6 +37,35 @@ using namespace dorvex;
 using namespace dorvex::bench;
 
 constexpr int Runs = 3;
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+double childProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The least processor time of three runs, by the given clock.
+double leastProcessor(const std::function<void()>& work, double (*clock)())
+{
+    double least = 0;
+    for (int run = 0; run < Runs; ++run) {
+        const double start = clock();
+        work();
+        const double used = clock() - start;
+        if (least == 0 || used < least)
+            least = used;
+    }
+    return least;
+}
 
 double best(const std::function<void()>& work, const std::function<void()>& before = {})
 {
@@ -61,6 +94,7 @@ struct Figures
 {
     double open = 0, prepare = 0, firstPaint = 0, group = 0, expand = 0, collapse = 0;
     double sort = 0, vectorSort = 0, xlsx = 0, htm = 0, txt = 0, csv = 0;
+    double xlsxCpu = 0, htmCpu = 0, txtCpu = 0, csvCpu = 0;
 } figures;
 
 void BM_QueryGrid(benchmark::State& state)
@@ -105,16 +139,12 @@ void BM_QueryGrid(benchmark::State& state)
         });
 
         const QString folder = benchFolder();
-        figures.xlsx = best([&] {
-            reports::exportToFile(rows, QDir(folder).filePath("grid.xlsx"), reports::ExportFormat::Xlsx);
-        });
-        figures.htm = best([&] {
-            reports::exportToFile(rows, QDir(folder).filePath("grid.htm"), reports::ExportFormat::Html);
-        });
-        figures.txt = best([&] {
-            reports::exportToFile(rows, QDir(folder).filePath("grid.txt"), reports::ExportFormat::Text);
-        });
-        figures.csv = best([&] {
+        const auto exportTo = [&](const char* name, reports::ExportFormat format) {
+            return [&rows, &folder, name, format] {
+                reports::exportToFile(rows, QDir(folder).filePath(QString::fromLatin1(name)), format);
+            };
+        };
+        const auto commandLineCsv = [&] {
             QProcess process;
             process.setStandardOutputFile(QDir(folder).filePath("grid.csv"));
             process.start(QStringLiteral("sqlcipher"), {file});
@@ -123,7 +153,15 @@ void BM_QueryGrid(benchmark::State& state)
                               .toUtf8());
             process.closeWriteChannel();
             process.waitForFinished(-1);
-        });
+        };
+        figures.xlsx = best(exportTo("grid.xlsx", reports::ExportFormat::Xlsx));
+        figures.htm = best(exportTo("grid.htm", reports::ExportFormat::Html));
+        figures.txt = best(exportTo("grid.txt", reports::ExportFormat::Text));
+        figures.csv = best(commandLineCsv);
+        figures.xlsxCpu = leastProcessor(exportTo("grid.xlsx", reports::ExportFormat::Xlsx), processorSeconds);
+        figures.htmCpu = leastProcessor(exportTo("grid.htm", reports::ExportFormat::Html), processorSeconds);
+        figures.txtCpu = leastProcessor(exportTo("grid.txt", reports::ExportFormat::Text), processorSeconds);
+        figures.csvCpu = leastProcessor(commandLineCsv, childProcessorSeconds);
     }
 }
 
@@ -146,5 +184,8 @@ int main(int argc, char** argv)
     std::printf("sort by two columns %.3f s / std::vector %.3f s: %.2f\n", f.sort, f.vectorSort, f.sort / f.vectorSort);
     std::printf("export xlsx %.3f s, htm %.3f s, txt %.3f s / command line csv %.3f s: %.2f, %.2f, %.2f\n", f.xlsx,
                 f.htm, f.txt, f.csv, f.xlsx / f.csv, f.htm / f.csv, f.txt / f.csv);
+    std::printf("by processor time: xlsx %.3f s, htm %.3f s, txt %.3f s / command line csv %.3f s: %.2f, %.2f, %.2f\n",
+                f.xlsxCpu, f.htmCpu, f.txtCpu, f.csvCpu, f.xlsxCpu / f.csvCpu, f.htmCpu / f.csvCpu,
+                f.txtCpu / f.csvCpu);
     return 0;
 }

@@ -57,7 +57,8 @@ private:
     QList<QMetaObject::Connection> sourceConnections_;
     QHash<Button, QToolButton*> buttons_;
     Buttons visible_ = AllButtons;
-    QString deleteQuestion_ = QStringLiteral("Delete record?");
+    // Clerks read Chinese; a window may ask a question of its own (setDeleteConfirmation).
+    QString deleteQuestion_ = QStringLiteral("确定要删除当前记录吗？");
 };
 
 } // namespace dorvex::ui

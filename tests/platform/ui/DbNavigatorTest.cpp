@@ -85,7 +85,7 @@ TEST(DbNavigator, DeleteAsksFirst)
     EXPECT_EQ(n.stored(QStringLiteral("TWBH"), QStringLiteral("A1")), QVariant());
 
     ASSERT_EQ(prompter.prompts().size(), 2);
-    EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("Delete record?"));
+    EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("确定要删除当前记录吗？"));
     EXPECT_EQ(prompter.prompts().front().buttons, Buttons::OkCancel);
 }
 
