@@ -5,6 +5,7 @@
 //   - paging: 50 points per page, every page drawn and painted in turn (goal: at most 50 ms
 //             per page, the slowest page counted).
 // Each is timed as the best of three runs.
+#include "BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DatabaseFile.h"
@@ -128,19 +129,15 @@ BENCHMARK(BM_Chart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Figures& f = figures;
-    const char* kinds[] = {"lines with points", "bars"};
-    std::printf("query of %d rows opened %.3f s\n", Rows, f.query);
-    for (int kind = 0; kind < 2; ++kind) {
-        std::printf("%s: chart made and painted %.3f s, with the query %.3f s (goal 0.5 s)\n", kinds[kind],
-                    f.open[kind], f.query + f.open[kind]);
-        std::printf("%s: %d points per page, %.1f ms a page, slowest %.1f ms (goal 50 ms)\n", kinds[kind],
-                    PointsPerPage, f.pageMean[kind] * 1000, f.pageWorst[kind] * 1000);
-    }
-    return 0;
+    return dorvex::bench::runBenchmarks<QApplication>(argc, argv, [] {
+        const Figures& f = figures;
+        const char* kinds[] = {"lines with points", "bars"};
+        std::printf("query of %d rows opened %.3f s\n", Rows, f.query);
+        for (int kind = 0; kind < 2; ++kind) {
+            std::printf("%s: chart made and painted %.3f s, with the query %.3f s (goal 0.5 s)\n", kinds[kind],
+                        f.open[kind], f.query + f.open[kind]);
+            std::printf("%s: %d points per page, %.1f ms a page, slowest %.1f ms (goal 50 ms)\n", kinds[kind],
+                        PointsPerPage, f.pageMean[kind] * 1000, f.pageWorst[kind] * 1000);
+        }
+    });
 }

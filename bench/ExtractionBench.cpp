@@ -3,6 +3,7 @@
 // then ATTACH and INSERT INTO ... SELECT of the twelve tables in one transaction. Goals: at most
 // 1.2x its time and 1.1x its file size. Each is timed as the best of three runs, the two taking
 // turns.
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "app/DatabaseFiles.h"
@@ -165,14 +166,11 @@ BENCHMARK(BM_Extraction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Figures& f = figures;
-    std::printf("extraction %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 1.2)\n",
-                f.ours, f.script, f.ours / f.script);
-    std::printf("file %lld bytes / command line's %lld bytes: %.3f (goal <= 1.1)\n", (long long)f.oursSize,
-                (long long)f.scriptSize, double(f.oursSize) / double(f.scriptSize));
-    return 0;
+    return dorvex::bench::runBenchmarks<QCoreApplication>(argc, argv, [] {
+        const Figures& f = figures;
+        std::printf("extraction %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 1.2)\n",
+                    f.ours, f.script, f.ours / f.script);
+        std::printf("file %lld bytes / command line's %lld bytes: %.3f (goal <= 1.1)\n", (long long)f.oursSize,
+                    (long long)f.scriptSize, double(f.oursSize) / double(f.scriptSize));
+    });
 }

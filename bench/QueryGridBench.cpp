@@ -11,6 +11,7 @@
 // Each is timed as the best of three runs. The exports are also compared by the processor time
 // they take (ours, and the command line's as a child process), which a busy machine disturbs less
 // than the time on the clock.
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "platform/db/TableCursor.h"
@@ -171,21 +172,17 @@ BENCHMARK(BM_QueryGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Figures& f = figures;
-    std::printf("open %.3f s, grid made and fitted %.3f s: (open + grid) / open %.2f\n", f.open, f.prepare,
-                (f.open + f.prepare) / f.open);
-    std::printf("first screen painted %.3f s\n", f.firstPaint);
-    std::printf("group by HYBM %.3f s, expand all %.3f s, collapse all %.3f s\n", f.group, f.expand, f.collapse);
-    std::printf("sort by two columns %.3f s / std::vector %.3f s: %.2f\n", f.sort, f.vectorSort, f.sort / f.vectorSort);
-    std::printf("export xlsx %.3f s, htm %.3f s, txt %.3f s / command line csv %.3f s: %.2f, %.2f, %.2f\n", f.xlsx,
-                f.htm, f.txt, f.csv, f.xlsx / f.csv, f.htm / f.csv, f.txt / f.csv);
-    std::printf("by processor time: xlsx %.3f s, htm %.3f s, txt %.3f s / command line csv %.3f s: %.2f, %.2f, %.2f\n",
-                f.xlsxCpu, f.htmCpu, f.txtCpu, f.csvCpu, f.xlsxCpu / f.csvCpu, f.htmCpu / f.csvCpu,
-                f.txtCpu / f.csvCpu);
-    return 0;
+    return dorvex::bench::runBenchmarks<QApplication>(argc, argv, [] {
+        const Figures& f = figures;
+        std::printf("open %.3f s, grid made and fitted %.3f s: (open + grid) / open %.2f\n", f.open, f.prepare,
+                    (f.open + f.prepare) / f.open);
+        std::printf("first screen painted %.3f s\n", f.firstPaint);
+        std::printf("group by HYBM %.3f s, expand all %.3f s, collapse all %.3f s\n", f.group, f.expand, f.collapse);
+        std::printf("sort by two columns %.3f s / std::vector %.3f s: %.2f\n", f.sort, f.vectorSort, f.sort / f.vectorSort);
+        std::printf("export xlsx %.3f s, htm %.3f s, txt %.3f s / command line csv %.3f s: %.2f, %.2f, %.2f\n", f.xlsx,
+                    f.htm, f.txt, f.csv, f.xlsx / f.csv, f.htm / f.csv, f.txt / f.csv);
+        std::printf("by processor time: xlsx %.3f s, htm %.3f s, txt %.3f s / command line csv %.3f s: %.2f, %.2f, %.2f\n",
+                    f.xlsxCpu, f.htmCpu, f.txtCpu, f.csvCpu, f.xlsxCpu / f.csvCpu, f.htmCpu / f.csvCpu,
+                    f.txtCpu / f.csvCpu);
+    });
 }

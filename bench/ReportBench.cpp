@@ -3,6 +3,7 @@
 //     (goal: at most 60 us per row), and how much the process's peak memory grows meanwhile
 //     (goal: flat, pages written as they go);
 //   - the preview: the time until its first page is painted (goal: 0.5 s).
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "platform/db/QueryCursor.h"
@@ -101,17 +102,13 @@ BENCHMARK(BM_Report)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Figures& f = figures;
-    std::printf("query of %d rows %.3f s; PDF of %d pages %.3f s: %.1f us per row (goal 60)\n", ReportRows, f.query,
-                f.pages, f.pdf, f.pdf / ReportRows * 1e6);
-    std::printf("of which laying out the pages %.3f s\n", f.layout);
-    std::printf("peak memory %.0f MB before the PDF, %.0f MB after (+%.0f MB)\n", f.peakBefore, f.peakAfter,
-                f.peakAfter - f.peakBefore);
-    std::printf("preview's first page painted in %.3f s (goal 0.5)\n", f.preview);
-    return 0;
+    return dorvex::bench::runBenchmarks<QApplication>(argc, argv, [] {
+        const Figures& f = figures;
+        std::printf("query of %d rows %.3f s; PDF of %d pages %.3f s: %.1f us per row (goal 60)\n", ReportRows, f.query,
+                    f.pages, f.pdf, f.pdf / ReportRows * 1e6);
+        std::printf("of which laying out the pages %.3f s\n", f.layout);
+        std::printf("peak memory %.0f MB before the PDF, %.0f MB after (+%.0f MB)\n", f.peakBefore, f.peakAfter,
+                    f.peakAfter - f.peakBefore);
+        std::printf("preview's first page painted in %.3f s (goal 0.5)\n", f.preview);
+    });
 }

@@ -7,6 +7,7 @@
 // SQLCipher file keyed alike (the command line with PRAGMA key, which the process start is part
 // of). Three rounds of the two in turn; printed after them: the fastest runner run over the
 // fastest command line run, by the clock (goal at most 2).
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "app/ScriptRunner.h"
@@ -107,11 +108,8 @@ BENCHMARK(BM_ScriptRunner)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("script runner / command line (%d statements): wall %.2f\n", Statements,
-                runnerSeconds / commandLineSeconds);
-    return 0;
+    return dorvex::bench::runBenchmarks<QCoreApplication>(argc, argv, [] {
+        std::printf("script runner / command line (%d statements): wall %.2f\n", Statements,
+                    runnerSeconds / commandLineSeconds);
+    });
 }

@@ -1,6 +1,7 @@
 // The stall-number draw of 5,000 applicants onto 5,000 stalls and its save, as the window does them
 // (read the applicants and the stalls, draw, write every stall in one transaction). Goal: under 1 s
 // together. Timed as the best of three runs on a fresh copy of the database each time.
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "market/DataExtraction.h"
@@ -92,12 +93,9 @@ BENCHMARK(BM_StallDraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Figures& f = figures;
-    std::printf("draw of %d onto %d: read %.3f s, draw %.3f s, save %.3f s, together %.3f s (goal < 1 s)\n",
-                Count, Count, f.read, f.draw, f.save, f.total);
-    return 0;
+    return dorvex::bench::runBenchmarks<QCoreApplication>(argc, argv, [] {
+        const Figures& f = figures;
+        std::printf("draw of %d onto %d: read %.3f s, draw %.3f s, save %.3f s, together %.3f s (goal < 1 s)\n",
+                    Count, Count, f.read, f.draw, f.save, f.total);
+    });
 }

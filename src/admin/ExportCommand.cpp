@@ -3,11 +3,8 @@
 #include "admin/DataFolderOption.h"
 
 #include "app/DataModules.h"
-#include "app/Database.h"
-#include "app/DatabaseFiles.h"
 #include "app/SysParam.h"
 #include "dictionary/Catalogue.h"
-#include "dictionary/CatalogueRules.h"
 #include "platform/db/TableCursor.h"
 #include "reports/ExportFile.h"
 #include "reports/ExportRows.h"
@@ -83,12 +80,8 @@ int runExport(const QStringList& arguments)
     // Refused before any database is opened.
     const reports::ExportFormat format = reports::exportFormatOf(options.file);
 
-    SysParam.DataPath = dataPathFor(options.dataFolder);
     TDataModules modules;
-    OpenJetDatabase(modules.SysADOConnection, SysParam.DataPath + SystemDatabaseFile, SystemDatabasePassword);
-    AttachCatalogue(modules);
-    OpenCatalogueTables();
-    OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile, SystemDatabasePassword);
+    openDataFolder(modules, options.dataFolder);
     OpenDataSet(modules.UserADOConnection, modules.UserADOTable, options.set, true);
     modules.UserADOTable.setFilterText(options.filter);
 

@@ -3,12 +3,9 @@
 #include "admin/DataFolderOption.h"
 
 #include "app/DataModules.h"
-#include "app/Database.h"
-#include "app/DatabaseFiles.h"
 #include "app/MacroTable.h"
 #include "app/SysParam.h"
 #include "dictionary/Catalogue.h"
-#include "dictionary/CatalogueRules.h"
 #include "platform/db/QueryCursor.h"
 #include "reports/ReportLayout.h"
 #include "reports/forms/SelectGQForm.h"
@@ -90,13 +87,8 @@ int runReport(const QStringList& arguments)
     SysParam.WorkDate = options.workDate;
     RefillMacroTable();
     MacroTable.setValue(QStringLiteral("管区"), areaMacroValue(options.area));
-    SysParam.DataPath = dataPathFor(options.dataFolder);
-
     TDataModules modules;
-    OpenJetDatabase(modules.SysADOConnection, SysParam.DataPath + SystemDatabaseFile, SystemDatabasePassword);
-    AttachCatalogue(modules);
-    OpenCatalogueTables();
-    OpenJetDatabase(modules.UserADOConnection, SysParam.DataPath + ApplicationDatabaseFile, SystemDatabasePassword);
+    openDataFolder(modules, options.dataFolder);
 
     FindReport(options.id);
     const reports::ReportDefinition definition = reports::currentReportDefinition(modules);

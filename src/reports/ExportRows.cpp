@@ -7,7 +7,7 @@
 
 namespace dorvex::reports {
 
-DataSetRows::DataSetRows(const db::DataSet& dataSet, Fields fields) : dataSet_(dataSet)
+DataSetRows::DataSetRows(const db::DataSet& dataSet, Fields fields) : dataSet_(dataSet), row_(dataSet)
 {
     for (int i = 0; i < dataSet_.fieldCount(); ++i) {
         if (fields == Fields::All || dataSet_.field(i)->isVisible())
@@ -37,18 +37,11 @@ qsizetype DataSetRows::rowCount() const
 
 ExportCell DataSetRows::cell(qsizetype row, int column) const
 {
-    if (row != cachedRow_) {
-        cachedStored_ = dataSet_.cellsAt(int(row), cachedCells_);
-        if (!cachedStored_)
-            dataSet_.valuesAt(int(row), cachedValues_);
-        cachedRow_ = row;
-    }
+    row_.read(row);
     const int index = fieldIndexes_.at(column);
-    if (!cachedStored_)
-        return cellOf(column, cachedValues_.value(index));
-    if (std::size_t(index) >= cachedCells_.size())
-        return {};
-    return cellOf(column, cachedCells_[std::size_t(index)]);
+    if (const db::Cell* stored = row_.cell(index))
+        return cellOf(column, *stored);
+    return cellOf(column, row_.value(index));
 }
 
 ExportCell DataSetRows::columnCell(qsizetype row, int column) const

@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldKind.h"
 #include "platform/db/RowCodec.h"
+#include "reports/StoredRow.h"
 
 #include <QList>
 #include <QVariantList>
@@ -70,10 +71,7 @@ private:
     const db::DataSet& dataSet_;
     QList<int> fieldIndexes_;
     // The row last read whole: an export asks for its cells one after another.
-    mutable qsizetype cachedRow_ = -1;
-    mutable bool cachedStored_ = false;
-    mutable std::vector<db::Cell> cachedCells_;
-    mutable QVariantList cachedValues_;
+    mutable StoredRow row_;
 };
 
 } // namespace dorvex::reports

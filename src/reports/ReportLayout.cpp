@@ -210,7 +210,7 @@ ReportLayout buildReportLayout(const ReportDefinition& definition, db::DataSet& 
 }
 
 ReportRows::ReportRows(const db::DataSet& result, QList<ReportColumn> columns)
-    : result_(result), columns_(std::move(columns))
+    : result_(result), columns_(std::move(columns)), row_(result)
 {
 }
 
@@ -224,16 +224,8 @@ QString ReportRows::text(qsizetype row, int column) const
     const int field = columns_.value(column).field;
     if (field < 0)
         return QString();
-    if (row != cachedRow_) {
-        cachedStored_ = result_.cellsAt(int(row), cells_);
-        if (!cachedStored_)
-            result_.valuesAt(int(row), values_);
-        cachedRow_ = row;
-    }
-    const db::Field* shown = result_.field(field);
-    if (cachedStored_)
-        return std::size_t(field) < cells_.size() ? shown->displayTextOf(cells_[std::size_t(field)]) : QString();
-    return shown->displayTextOf(values_.value(field));
+    row_.read(row);
+    return row_.displayText(field);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/db/RowCodec.h"
 #include "platform/print/PagedGrid.h"
+#include "reports/StoredRow.h"
 
 #include <QList>
 #include <QPageLayout>
@@ -107,10 +108,7 @@ public:
 private:
     const db::DataSet& result_;
     QList<ReportColumn> columns_;
-    mutable qsizetype cachedRow_ = -1;
-    mutable bool cachedStored_ = false;
-    mutable std::vector<db::Cell> cells_;
-    mutable QVariantList values_;
+    mutable StoredRow row_;
 };
 
 // The report's pages: the result under the columns as given (their order, widths and
