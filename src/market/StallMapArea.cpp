@@ -9,6 +9,8 @@
 #include "platform/db/Statement.h"
 #include "platform/text/ShortDate.h"
 
+#include <algorithm>
+
 namespace dorvex::market {
 
 namespace {

@@ -17,7 +17,6 @@
 #include "reports/forms/ChartForm.h"
 
 #include <QActionGroup>
-#include <algorithm>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +26,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dorvex {
 

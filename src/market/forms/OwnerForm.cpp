@@ -68,7 +68,7 @@ TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget*
     TWLX_Box = addBox(QStringLiteral("TWLX"));
     TWMJ_Box = addBox(QStringLiteral("TWMJ"));
     // Computed: shown, never typed in or passed through.
-    bound_.removeOne(YHLX_Box);
+    bound_.removeOne(static_cast<ui::DataBound*>(YHLX_Box));
     YHLX_Box->setReadOnly(true);
     YHLX_Box->setFocusPolicy(Qt::NoFocus);
     KSRQ_Edit->setPlaceholderText(QStringLiteral("例如 2024.03.15"));

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
+#include <utility>
 
 namespace dorvex {
 
