@@ -8,12 +8,16 @@
 #include "market/forms/StallMapView.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/text/Currency.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 using namespace dorvex;
 using namespace dorvex::market;
+using dorvex::test::Answer;
+using dorvex::test::Buttons;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "market/forms/MarketForm.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <optional>
 
 // The seed's market with sixteen industries, two areas (one whose name needs quoting) and no

@@ -3,6 +3,7 @@
 #include "market/IndustryChart.h"
 #include "market/StallMapArea.h"
 #include "market/forms/ColorLegendForm.h"
+#include "market/forms/FieldBox.h"
 #include "market/forms/OwnerForm.h"
 #include "market/forms/StallMapView.h"
 #include "platform/error/AppError.h"
@@ -15,7 +16,7 @@
 
 using namespace dorvex;
 using namespace dorvex::market;
-using dorvex::test::PromptKind;
+using dorvex::test::Answer;
 
 namespace {
 
