@@ -51,7 +51,7 @@ void paintStallCell(QPainter& painter, const QRect& rect, const StallCellLook& l
     if (!look.caption.isEmpty()) {
         painter.setFont(stallCaptionFont());
         // White as the caption is, with a dark shadow so that it reads on light faces too.
-        painter.setPen(QColor(0, 0, 0, 150));
+        painter.setPen(QColor(40, 40, 40));
         painter.drawText(captionRect.translated(1, 1), Qt::AlignCenter, look.caption);
         painter.setPen(Qt::white);
         painter.drawText(captionRect, Qt::AlignCenter, look.caption);
