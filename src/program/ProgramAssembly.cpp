@@ -1,20 +1,22 @@
 #include "program/ProgramAssembly.h"
 
 #include "app/DataModules.h"
+#include "app/ManageMode.h"
 #include "app/forms/MangerDlg.h"
 #include "app/forms/PassWordDlg.h"
 #include "dictionary/Catalogue.h"
 #include "dictionary/CatalogueRules.h"
 #include "dictionary/forms/DDMMainForm.h"
 #include "dictionary/forms/EditTableForm.h"
+#include "market/IndustryChart.h"
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
+#include "market/forms/MarketForm.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "market/forms/StallDrawForm.h"
 #include "market/forms/TJDBDataForm.h"
 #include "platform/ui/Prompter.h"
 #include "reports/DateRec.h"
-#include "reports/SeriesKind.h"
 #include "reports/forms/ChartForm.h"
 #include "reports/forms/GridPrintForm.h"
 #include "reports/forms/GridQueryForm.h"
@@ -49,13 +51,18 @@ void stallDetailList()
 // The industry distribution of all stalls, as a pie with its labels.
 void showIndustryChart()
 {
-    DateRec.Title = QStringLiteral("行业分布比例图");
-    DateRec.Sql = QStringLiteral("SELECT * FROM ") + market::IndustryCounts;
-    DateRec.LeftAxisTitle = QStringLiteral("数量（个）");
-    DateRec.BottomAxisTitle.clear();
-    DateRec.DefaultKind = int(reports::SeriesKind::Pie);
-    DateRec.ShowLabels = true;
+    DateRec = market::industryPieRequest(market::IndustryChartTitle,
+                                         QStringLiteral("SELECT * FROM ") + market::IndustryCounts);
     ShowChart();
+}
+
+// The stall map, opened for what a click on a stall is to open.
+std::function<void()> stallMap(ManageModeType mode)
+{
+    return [mode] {
+        ManageMode = mode;
+        ShowMarketForm();
+    };
 }
 
 } // namespace
@@ -77,6 +84,9 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("发票项目"), tableEditor(InvoiceItemTable)},
         {QStringLiteral("收据费用"), tableEditor(FeeTable)},
         {QStringLiteral("摊位信息"), tableEditor(StallTable)},
+        {QStringLiteral("摊位管理"), stallMap(ManageModeType::Stalls)},
+        {QStringLiteral("收据管理"), stallMap(ManageModeType::Receipts)},
+        {QStringLiteral("发票管理"), stallMap(ManageModeType::Invoices)},
         {QStringLiteral("单摊业主"), tableEditor(SingleApplicantTable)},
         {QStringLiteral("双摊业主"), tableEditor(DoubleApplicantTable)},
         {QStringLiteral("单摊选号"), [] { ShowStallDraw(DrawMode::Single); }},

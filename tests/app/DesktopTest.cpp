@@ -168,14 +168,14 @@ TEST_F(DesktopTest, EntriesWithoutTheirWindowYetAreDisabledTheTableEditorsEnable
 {
     logInAs(DeveloperUserName, DeveloperLevel);
     TFormSys desktop(MakeDesktopCommands());
-    for (const char* later : {"摊位管理", "数据转移"})
+    for (const char* later : {"数据转移"})
         EXPECT_FALSE(desktop.menuItem(QString::fromUtf8(later))->isEnabled()) << later;
-    for (const char* editor : {"管区编码", "摊位类型", "行业编码", "发票项目", "收据费用", "摊位信息", "单摊业主",
+    for (const char* editor : {"摊位管理", "收据管理", "发票管理", "管区编码", "摊位类型", "行业编码", "发票项目", "收据费用", "摊位信息", "单摊业主",
                                "双摊业主", "数据字典", "摊位查询", "发票查询", "收据查询", "租金查询", "图形分析",
                                "摊位明细表", "报表管理器", "单摊选号", "双摊选号", "数据提取", "用户管理"})
         EXPECT_TRUE(desktop.menuItem(QString::fromUtf8(editor))->isEnabled()) << editor;
-    EXPECT_FALSE(desktop.shortcutButton(QStringLiteral("摊位管理"))->isEnabled());
-    EXPECT_TRUE(desktop.shortcutButton(QStringLiteral("到期摊位"))->isEnabled());
+    for (const char* button : {"摊位管理", "收据管理", "发票管理", "到期摊位"})
+        EXPECT_TRUE(desktop.shortcutButton(QString::fromUtf8(button))->isEnabled()) << button;
     EXPECT_TRUE(desktop.shortcutButton(QStringLiteral("收据查询"))->isEnabled());
 }
 
@@ -185,6 +185,8 @@ TEST_F(DesktopTest, QueryUserHasMarketAndBasicInformationDisabledAndReLoginAppli
     TFormSys desktop(MakeDesktopCommands());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("市场管理"))->isEnabled());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("基本信息"))->isEnabled());
+    for (const char* button : {"摊位管理", "收据管理", "发票管理"})
+        EXPECT_FALSE(desktop.shortcutButton(QString::fromUtf8(button))->isEnabled()) << button;
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("系统工具"))->isVisible());
     EXPECT_FALSE(desktop.menuItem(QStringLiteral("数据配置"))->isVisible());
     EXPECT_TRUE(usable(desktop, QStringLiteral("到期摊位")));
