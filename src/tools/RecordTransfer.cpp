@@ -8,6 +8,7 @@
 #include "platform/error/AppError.h"
 #include "tools/FieldMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -146,8 +147,12 @@ int runTransfer(db::DataSet& source, const QString& sourceTable, db::TableCursor
         bool backToStart;
         ~Placement()
         {
-            if (source.recordCount() > 0)
-                source.setRecNo(backToStart ? start + 1 : std::min(row, source.recordCount() - 1) + 1);
+            try {
+                if (source.recordCount() > 0)
+                    source.setRecNo(backToStart ? start + 1 : std::min(row, source.recordCount() - 1) + 1);
+            } catch (...) {
+                // A read-only source does not refuse a move; nothing may leave a destructor.
+            }
         }
     } placement{source, row, start, !write};
 

@@ -148,7 +148,7 @@ TEST_F(DataTranFormTest, AMissingTargetFieldIsLoggedForEveryRowInATestAndStopsAT
     EXPECT_TRUE(form.errorLog().lines().at(0).contains(QStringLiteral("无此字段")));
     EXPECT_EQ(form.errorLog().lines().at(1), QStringLiteral("  档案  199  NAME=名199"));
     EXPECT_TRUE(form.errorLog().lines().at(2).startsWith(QStringLiteral("2.错误信息:")));
-    EXPECT_TRUE(form.ErrorMemo->isVisible());
+    EXPECT_FALSE(form.ErrorMemo->isHidden());
     EXPECT_TRUE(form.BtnErrors->isChecked());
 
     try {

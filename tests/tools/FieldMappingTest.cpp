@@ -44,7 +44,10 @@ TEST(FieldMapping, SavedPerSourceTableInInitIniReplacingTheSection)
     saveMapping(QStringLiteral("档案"), QStringLiteral("ID=ID\nNOTE\nNAME= XM =Y\n\nDAY="));
     EXPECT_EQ(loadMapping(QStringLiteral("档案")), QStringLiteral("ID=ID\nNOTE=空字段\nNAME=XM\nDAY=空字段"));
     EXPECT_EQ(loadMapping(QStringLiteral("无此表")), QString());
-    EXPECT_EQ(config::macroSettings().first().value, QStringLiteral("SA")) << "other sections stay";
+    bool ownerKept = false;
+    for (const config::MacroSetting& setting : config::macroSettings())
+        ownerKept = ownerKept || (setting.name == QStringLiteral("对象所有者") && setting.value == QStringLiteral("SA"));
+    EXPECT_TRUE(ownerKept) << "other sections stay";
     EXPECT_EQ(saveMappingQuestion(QStringLiteral("档案")), QStringLiteral("你确信要保存: \"档案\" 的字段对应表吗 ?"));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/print/PlainTextJob.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/CalendarForm.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/ConnectionEditForm.h"
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/PrintWindows.h"
@@ -206,7 +207,6 @@ void TScriptManagerForm::OpenFile()
     if (document.background.isValid())
         palette.setColor(QPalette::Base, document.background);
     page->Editor->setPalette(palette);
-    ActWordWrap->setChecked(false);
     raise();
 }
 
@@ -251,6 +251,13 @@ bool TScriptManagerForm::savePage(TScriptPage* page)
 {
     if (!QFileInfo(page->path()).isFile())
         return savePageAs(page);
+    writePage(*page);
+    return true;
+}
+
+void TScriptManagerForm::writePage(TScriptPage& target)
+{
+    TScriptPage* page = &target;
     const QFont font = page->Editor->font();
     tools::writeScriptFile(page->path(), {page->Editor->toPlainText(), font.family(), QFontInfo(font).pointSize(),
                                           page->Editor->palette().color(QPalette::Text),
@@ -258,7 +265,6 @@ bool TScriptManagerForm::savePage(TScriptPage* page)
     page->setFile(page->path());
     page->Editor->document()->setModified(false);
     updateCaption(page);
-    return true;
 }
 
 bool TScriptManagerForm::savePageAs(TScriptPage* page)
@@ -274,7 +280,7 @@ bool TScriptManagerForm::savePageAs(TScriptPage* page)
     const QString previous = page->path();
     page->setFile(*path);
     try {
-        savePage(page);
+        writePage(*page);
     } catch (...) {
         page->setFile(previous);
         updateCaption(page);

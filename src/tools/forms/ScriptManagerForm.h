@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class QAction;
 class QAudioOutput;
@@ -146,6 +147,8 @@ private:
     void refreshCaret();
     bool savePage(TScriptPage* page);
     bool savePageAs(TScriptPage* page);
+    // Writes the page to its path as RTF and clears its unsaved mark.
+    void writePage(TScriptPage& page);
     // Asks about each unsaved page, last to first; false when one was cancelled.
     bool confirmUnsavedPages();
     void changeFontSize(int step);
