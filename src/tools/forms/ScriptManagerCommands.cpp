@@ -43,6 +43,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QCheckBox>
 #include <QToolBar>
 #include <QUrl>
 
