@@ -98,6 +98,7 @@ TEST_F(DataTranFormTest, ListsTablesAndFieldsAndThePlaceholderChangesNothing)
     form.BtnSaveMappingClick();
     EXPECT_EQ(prompter.prompts().last().caption, QStringLiteral("警告信息"));
     map(QString());
+    choose(*form.SourceBox, QStringLiteral("档案"));
     form.SourceBoxChange();
     EXPECT_EQ(form.MappingMemo->toPlainText(), tools::loadMapping(QStringLiteral("档案")))
         << "choosing the table again brings the saved mapping";

@@ -64,7 +64,7 @@ TEST(TransferFieldKinds, NamesAndSizesFollowTheDeclaredType)
         {"VARCHAR(20)", false, "字符型", "20", "20"}, {"TEXT", false, "备注型", "0", "0"},
         {"INTEGER", false, "整型", "0", ""},          {"INTEGER", true, "ftAutoInc", "", ""},
         {"COUNTER", false, "ftAutoInc", "", ""},      {"SMALLINT", false, "短整型", "0", ""},
-        {"FLOAT", false, "浮点型", "0", ""},          {"NUMERIC(10,2)", false, "数字型", "0", "0"},
+        {"FLOAT", false, "浮点型", "0", ""},          {"NUMERIC(10,2)", false, "数字型", "10", "10"},
         {"MONEY", false, "货币型", "", ""},           {"DATE", false, "日期型", "", ""},
         {"DATETIME", false, "日期时间", "", ""},      {"TIME", false, "时间型", "", ""},
         {"YESNO", false, "布尔型", "", ""},           {"BLOB", false, "ftBlob", "0", "0"},

@@ -17,6 +17,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -185,7 +187,7 @@ TEST_F(ScriptManagerFormTest, GoToLineFindAndReplace)
     form.FindNextClick();
     EXPECT_EQ(editor().textCursor().selectedText(), QStringLiteral("ID"));
     EXPECT_EQ(editor().textCursor().blockNumber(), 4);
-    EXPECT_EQ(editor().textCursor().positionInBlock(), 10);
+    EXPECT_EQ(editor().textCursor().selectionStart() - editor().textCursor().block().position(), 10);
 
     form.FindDialog->FindEdit->setText(QStringLiteral("nowhere"));
     form.FindNextClick();

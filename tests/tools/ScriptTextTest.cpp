@@ -45,7 +45,7 @@ TEST(RtfScript, ForeignAndMalformedDocumentsAreReadAsFarAsTheyGo)
         // Code page 936 bytes, a skipped destination, \uc0.
         {"{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 x;}}{\\*\\generator W;}\\pard " + QByteArray("\\'d5\\'c5") +
              "\\par\\uc0\\u21326 end}",
-         QStringLiteral("张\n卖end")},
+         QStringLiteral("张\n华end")},
         {"{\\rtf1 open {group never closed", QStringLiteral("open group never closed")},
         {"{\\rtf1 a}}} b}", QStringLiteral("a b")},
         {"{\\rtf1 cut \\", QStringLiteral("cut ")},

@@ -91,6 +91,7 @@ TScriptManagerForm::TScriptManagerForm(QWidget* parent)
             [this] { ui::runShowingErrorsLater([this] { ReplaceAllClick(); }); });
     connect(idleTimer_, &QTimer::timeout, this, &TScriptManagerForm::refreshKeyStates);
     idleTimer_->start(300);
+    refreshKeyStates();
 
     NewPage();
     updateMenus();
