@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -135,6 +136,7 @@ TEST_F(ConnectionEditFormTest, BuildsTheStringFromItsPiecesAndRefusesAMissingFil
     builder.ProviderBox->setCurrentIndex(0);
     builder.FileEdit->setText(dir.filePath("无.mdb"));
     builder.PasswordEdit->setText(Password);
+    prompter.answer(Answer::Ok);
     builder.BtnOk->click();
     EXPECT_TRUE(builder.isVisible());
     EXPECT_TRUE(prompter.messages().last().contains(QStringLiteral("不存在")));
@@ -192,6 +194,7 @@ TEST_F(ConnectionEditFormTest, ADataLinkFileCarriesTheStringAndABadOneIsRefused)
     editor.show();
     editor.UseLinkFile->setChecked(true);
     editor.LinkFileEdit->setText(dir.filePath("empty.dlk"));
+    prompter.answer(Answer::Ok);
     editor.BtnOk->click();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(prompter.prompts().last().messageKind, MessageKind::Error);
