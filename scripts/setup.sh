@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev libqt6svg6
   qt6-qpa-plugins libgl-dev libqt6opengl6-dev qt6-translations-l10n
   libsqlcipher-dev sqlcipher libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -22,6 +22,8 @@
 #include "reports/forms/GridQueryForm.h"
 #include "reports/forms/RPTMainForm.h"
 #include "reports/forms/SelectGQForm.h"
+#include "tools/forms/DataTranForm.h"
+#include "tools/forms/ScriptManagerForm.h"
 
 #include <QApplication>
 
@@ -106,6 +108,8 @@ DesktopCommands MakeDesktopCommands()
          }},
         {QStringLiteral("用户管理"), [] { ShowUserManager(); }},
         {QStringLiteral("修改密码"), [] { ChangePassword(); }},
+        {QStringLiteral("数据转移"), [] { ShowDataTransfer(); }},
+        {QStringLiteral("脚本管理器"), [] { ShowScriptManager(); }},
     };
     commands.beforeApplicationDatabase = [] { OpenCatalogueTables(); };
     commands.afterApplicationDatabase = [] { ShowExpiringStalls(false); };

@@ -12,6 +12,7 @@
 #include "app/forms/InputPassWordDlg.h"
 #include "app/forms/StartMenu.h"
 #include "program/ProgramAssembly.h"
+#include "tools/forms/ScriptManagerForm.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/ui/CalendarForm.h"
 
@@ -164,19 +165,17 @@ TEST_F(DesktopTest, WhatEachLevelCanOpenByCaption)
     }
 }
 
-TEST_F(DesktopTest, EntriesWithoutTheirWindowYetAreDisabledTheTableEditorsEnabled)
+TEST_F(DesktopTest, EveryEntryAndTaskButtonIsEnabledForTheDeveloper)
 {
     logInAs(DeveloperUserName, DeveloperLevel);
     TFormSys desktop(MakeDesktopCommands());
-    for (const char* later : {"数据转移"})
-        EXPECT_FALSE(desktop.menuItem(QString::fromUtf8(later))->isEnabled()) << later;
-    for (const char* editor : {"摊位管理", "收据管理", "发票管理", "管区编码", "摊位类型", "行业编码", "发票项目", "收据费用", "摊位信息", "单摊业主",
-                               "双摊业主", "数据字典", "摊位查询", "发票查询", "收据查询", "租金查询", "图形分析",
-                               "摊位明细表", "报表管理器", "单摊选号", "双摊选号", "数据提取", "用户管理"})
-        EXPECT_TRUE(desktop.menuItem(QString::fromUtf8(editor))->isEnabled()) << editor;
-    for (const char* button : {"摊位管理", "收据管理", "发票管理", "到期摊位"})
+    for (const char* entry : {"摊位管理", "收据管理", "发票管理", "管区编码", "摊位类型", "行业编码", "发票项目",
+                              "收据费用", "摊位信息", "单摊业主", "双摊业主", "数据字典", "摊位查询", "发票查询",
+                              "收据查询", "租金查询", "图形分析", "摊位明细表", "报表管理器", "单摊选号", "双摊选号",
+                              "数据提取", "用户管理", "数据转移", "脚本管理器", "票据调整"})
+        EXPECT_TRUE(desktop.menuItem(QString::fromUtf8(entry))->isEnabled()) << entry;
+    for (const char* button : {"摊位管理", "收据管理", "发票管理", "到期摊位", "收据查询"})
         EXPECT_TRUE(desktop.shortcutButton(QString::fromUtf8(button))->isEnabled()) << button;
-    EXPECT_TRUE(desktop.shortcutButton(QStringLiteral("收据查询"))->isEnabled());
 }
 
 TEST_F(DesktopTest, QueryUserHasMarketAndBasicInformationDisabledAndReLoginAppliesTheNewLevel)
@@ -285,6 +284,17 @@ TEST_F(DesktopTest, TheDateButtonShowsTheWorkingDateAndTheMacrosFollowAChangedOn
     prompter.answerModal([](QDialog& dialog) { dialog.reject(); });
     desktop.DateBtn->click();
     EXPECT_EQ(desktop.DateBtn->toolTip(), QStringLiteral("2024年12月25日"));
+
+    // The script manager's own date command: the hint follows once the manager closes.
+    prompter.answerModal([](QDialog& dialog) { dynamic_cast<TScriptManagerForm&>(dialog).BusinessDateClick(); })
+        .answerModal([](QDialog& dialog) {
+            auto& calendar = dynamic_cast<TCalendarForm&>(dialog);
+            calendar.setDate(QDate(2006, 7, 8));
+            calendar.accept();
+        });
+    desktop.menuItem(QStringLiteral("脚本管理器"))->trigger();
+    EXPECT_EQ(desktop.DateBtn->toolTip(), QStringLiteral("2006年7月8日"));
+    EXPECT_EQ(MacroTable.value(QStringLiteral("日期")), QStringLiteral("20060708"));
 }
 
 TEST_F(DesktopTest, DataConfigurationIsShownByCurrentConfigurationWhileTheDatabasesStayOnTheOldFolder)

@@ -210,6 +210,9 @@ void TFormSys::runCommand(const QString& caption)
     const auto command = commands_.constFind(caption);
     if (command != commands_.constEnd())
         (*command)();
+    // The script manager has its own command for the working date.
+    if (caption == QStringLiteral("脚本管理器"))
+        refreshDateHint();
 }
 
 void TFormSys::refreshDateHint()

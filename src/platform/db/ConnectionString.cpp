@@ -83,6 +83,30 @@ ConnectionString ConnectionString::parse(const QString& text)
     return result;
 }
 
+namespace {
+
+QString valueText(const QString& value)
+{
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('"')) &&
+                       !value.startsWith(QLatin1Char('\'')) && value == value.trimmed();
+    if (plain)
+        return value;
+    QString doubled = value;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+} // namespace
+
+QString ConnectionString::toText() const
+{
+    if (!password.isEmpty() || provider.compare(QStringLiteral("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Provider=") + provider + QStringLiteral(";Jet OLEDB:Database Password=") +
+               valueText(password) + QStringLiteral(";User ID=Admin;Data Source=") + valueText(dataSource) +
+               QStringLiteral(";Persist Security Info=True");
+    return QStringLiteral("Provider=") + provider + QStringLiteral(";Data Source=") + valueText(dataSource);
+}
+
 QString ConnectionString::forJetFile(const QString& fileName, const QString& password)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") +

@@ -15,6 +15,9 @@ struct ConnectionString
 
     static ConnectionString parse(const QString& text);
     // The exact text the system builds for a Jet file: the five pieces in order, no spaces added.
+    // The text of these pieces: the Jet form above when a password is used, otherwise
+    // "Provider=P;Data Source=F". A value holding ";" or a quote is written in double quotes.
+    QString toText() const;
     static QString forJetFile(const QString& fileName, const QString& password);
 };
 

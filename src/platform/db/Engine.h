@@ -2,6 +2,8 @@
 
 #include "platform/db/Statement.h"
 
+#include <QList>
+#include <QString>
 #include <memory>
 
 namespace dorvex::db {
@@ -25,6 +27,19 @@ public:
     // The file (or database) the engine is open on.
     virtual QString databaseName() const = 0;
 };
+
+// A provider a connection string may name ("Provider=..."), as the connection-string editor lists
+// it. A server engine joins this list; nothing outside the engines assumes a file.
+struct EngineProvider
+{
+    QString name;         // as written after "Provider="
+    QString caption;      // what the editor shows
+    bool usesPassword;    // keyed with "Jet OLEDB:Database Password"
+    bool isFile;          // "Data Source" names a database file
+};
+const QList<EngineProvider>& engineProviders();
+// The provider of that name (without regard to case), nullptr when there is none.
+const EngineProvider* findEngineProvider(const QString& name);
 
 // Opens an engine for a parsed connection string; the provider picks the engine.
 // Throws AppError for an unknown provider or when the engine refuses the file.
