@@ -9,6 +9,7 @@
 #include "dictionary/forms/EditTableForm.h"
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
+#include "market/forms/BillWindows.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "market/forms/StallDrawForm.h"
 #include "market/forms/TJDBDataForm.h"
@@ -90,6 +91,7 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("摊位明细表"), stallDetailList},
         {QStringLiteral("图形分析"), showIndustryChart},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+        {QStringLiteral("票据调整"), [] { ShowBillAdjustment(); }},
         {QStringLiteral("报表管理器"),
          [] {
              ShowReportManager([](const QString& id) { PrintReport(DataModules(), id); });
