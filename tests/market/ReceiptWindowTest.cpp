@@ -13,6 +13,8 @@
 #include "platform/ui/DbPanelGrid.h"
 #include "platform/ui/PagePreview.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -233,8 +235,9 @@ TEST_F(ReceiptWindowTest, PrintingSavesFirstAndRefusesAmountsPastTheForm)
 {
     auto form = openForm();
     addBill(*form, QStringLiteral("R1"));
-    choose(*form, QStringLiteral("定额票"));
+    choose(*form, QStringLiteral("定额票")); // fills nothing: the clerk types quantity and price
     typeIntoLine(*form, QStringLiteral("SL"), QStringLiteral("2"));
+    typeIntoLine(*form, QStringLiteral("DJ"), QStringLiteral("10"));
 
     prompter.answerModal([](QDialog& dialog) {
         auto* preview = dynamic_cast<ui::PagePreview*>(&dialog);
@@ -258,7 +261,8 @@ TEST_F(ReceiptWindowTest, CtrlBreakAbandonsTheLineAndTheWindowOpensFromItsEntry)
     auto form = openForm();
     addBill(*form, QStringLiteral("R1"));
     choose(*form, QStringLiteral("罚款"));
-    QTest::keyClick(form->currentChoice(), Qt::Key_Cancel);
+    QKeyEvent ctrlBreak(QEvent::KeyPress, Qt::Key_Cancel, Qt::ControlModifier);
+    QApplication::sendEvent(form->currentChoice(), &ctrlBreak);
     EXPECT_FALSE(form->book().lineEditing());
     form->close();
 
