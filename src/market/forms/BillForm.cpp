@@ -212,7 +212,7 @@ QWidget* TBillForm::buildLines()
     auto* layout = new QVBoxLayout(lines);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(captions);
-    layout->addWidget(LineGrid);
+    layout->addWidget(LineGrid, 1);
     return lines;
 }
 
