@@ -20,6 +20,8 @@ Commands:
   export [--data DIR] [--filter TEXT] SET FILE   export a data set to .xls/.xlsx/.htm/.xml/.txt
   chart [--data DIR] [--kind N] SQL FILE         draw a statement's result as a chart (.png/.pdf)
   report [--data DIR] [--area NAME] ID FILE.pdf  print a report of the catalogue to PDF
+  bill [--data DIR] receipt|invoice PJBH FILE.pdf
+                                                 print a receipt or unified invoice to PDF
   draw [--data DIR] [--seed N] [--save] AREA [STALL...]
                                                  the stall-number draw, repeatable by its seed
   extract [--data DIR] --from DATE --to DATE FOLDER
@@ -44,6 +46,7 @@ const Command Commands[] = {
     {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
     {"chart", dorvex::admin::runChart, dorvex::admin::ChartHelp},
     {"report", dorvex::admin::runReport, dorvex::admin::ReportHelp},
+    {"bill", dorvex::admin::runBill, dorvex::admin::BillHelp},
     {"draw", dorvex::admin::runDraw, dorvex::admin::DrawHelp},
     {"extract", dorvex::admin::runExtract, dorvex::admin::ExtractHelp},
     {"template", dorvex::admin::runTemplate, dorvex::admin::TemplateHelp},
@@ -76,11 +79,12 @@ int dispatch(const QStringList& arguments)
     throw UsageError(QStringLiteral("unknown command %1").arg(arguments.first()));
 }
 
-// Charts are drawn by graphics widgets and reports measure their fonts, which needs the widget
-// application; it draws on no screen. The other commands need none.
+// Charts are drawn by graphics widgets, and reports and bills measure their fonts, which needs the
+// widget application; it draws on no screen. The other commands need none.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
-    if (argc < 2 || (qstrcmp(argv[1], "chart") != 0 && qstrcmp(argv[1], "report") != 0))
+    if (argc < 2 || (qstrcmp(argv[1], "chart") != 0 && qstrcmp(argv[1], "report") != 0 &&
+                      qstrcmp(argv[1], "bill") != 0))
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -1,6 +1,7 @@
 #include "market/DemoBills.h"
 
 #include "market/DemoRows.h"
+#include "market/ReceiptFeeRules.h"
 #include "market/StallNumber.h"
 
 #include <QVariant>
@@ -30,22 +31,28 @@ const DemoFee& feeNamed(const QString& name)
     Q_UNREACHABLE();
 }
 
-// The amount rules of the receipt window: area-priced stalls pay sanitation and heating by floor
-// area and months, other stalls by months; metered fees by quantity; a fine is its price.
+// Amounts as the receipt window prices its lines.
+Currency amountOf(const DemoFee& fee, qint64 term, double quantity, bool areaPriced = false)
+{
+    return receiptLineAmount(fee.name, term, quantity, fee.price, areaPriced).value_or(Currency());
+}
+
+// Area-priced stalls pay sanitation and heating by floor area and months, other stalls by months.
 ReceiptLine periodFee(const DemoFee& fee, const DemoStall& stall, int months)
 {
-    ReceiptLine line{&fee, months, std::nullopt, QString(), fee.price * months, QString()};
-    if (stall.type == QStringLiteral("面积")) {
+    const bool areaPriced = stall.type == AreaPricedStallType;
+    ReceiptLine line{&fee, months, std::nullopt, QString(), amountOf(fee, months, 0), QString()};
+    if (areaPriced) {
         line.quantity = stall.size;
         line.unit = fee.unit;
-        line.amount = (fee.price * months).multiplied(*stall.size);
+        line.amount = amountOf(fee, months, *stall.size, true);
     }
     return line;
 }
 
 ReceiptLine meteredFee(const DemoFee& fee, double quantity)
 {
-    return {&fee, std::nullopt, quantity, fee.unit, fee.price.multiplied(quantity), QString()};
+    return {&fee, std::nullopt, quantity, fee.unit, amountOf(fee, 0, quantity), QString()};
 }
 
 QList<ReceiptLine> receiptLines(const DemoStall& stall, QRandomGenerator& random)
@@ -56,7 +63,7 @@ QList<ReceiptLine> receiptLines(const DemoStall& stall, QRandomGenerator& random
     if (random.bounded(2) == 0) {
         const DemoFee& security = feeNamed(QStringLiteral("治安费"));
         lines.append({&security, stall.lease.months, std::nullopt, security.unit,
-                      security.price * stall.lease.months, QString()});
+                      amountOf(security, stall.lease.months, 0), QString()});
     }
     if (random.bounded(3) == 0)
         lines.append(meteredFee(feeNamed(QStringLiteral("水费")), 5 + random.bounded(36)));
@@ -64,7 +71,7 @@ QList<ReceiptLine> receiptLines(const DemoStall& stall, QRandomGenerator& random
         lines.append(meteredFee(feeNamed(QStringLiteral("电费")), 50 + random.bounded(350)));
     if (lines.size() < 4 && random.bounded(10) == 0) {
         const DemoFee& fine = feeNamed(QStringLiteral("罚款"));
-        lines.append({&fine, std::nullopt, std::nullopt, fine.unit, fine.price, QStringLiteral("占道经营")});
+        lines.append({&fine, std::nullopt, std::nullopt, fine.unit, amountOf(fine, 0, 0), QStringLiteral("占道经营")});
     }
     return lines;
 }

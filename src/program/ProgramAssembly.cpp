@@ -11,6 +11,7 @@
 #include "market/IndustryChart.h"
 #include "market/MarketNames.h"
 #include "market/MarketRules.h"
+#include "market/forms/BillWindows.h"
 #include "market/forms/MarketForm.h"
 #include "market/forms/ShowDqyhForm.h"
 #include "market/forms/StallDrawForm.h"
@@ -102,6 +103,7 @@ DesktopCommands MakeDesktopCommands()
         {QStringLiteral("摊位明细表"), stallDetailList},
         {QStringLiteral("图形分析"), showIndustryChart},
         {QStringLiteral("数据字典"), [] { ShowDataDictionaryManager(); }},
+        {QStringLiteral("票据调整"), [] { ShowBillAdjustment(); }},
         {QStringLiteral("报表管理器"),
          [] {
              ShowReportManager([](const QString& id) { PrintReport(DataModules(), id); });

@@ -446,3 +446,31 @@ TEST_F(AdminTest, ExtractCopiesThePeriodBesideNothingInUseAndNeedsTheTemplate)
         EXPECT_EQ(refused.err, QStringLiteral("选定的目录不能是系统正在使用的目录！\n"));
     }
 }
+
+TEST_F(AdminTest, BillPrintsAReceiptOrInvoiceOfTheDemoToPdf)
+{
+    ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo"), QStringLiteral("--date"),
+                   QStringLiteral("2024-01-29")})
+                  .exitCode,
+              0);
+    const QString receipt = home.filePath(QStringLiteral("receipt.pdf"));
+    const AdminRun printed = run(QStringList{QStringLiteral("bill")} + onData() +
+                                 QStringList{QStringLiteral("receipt"), QStringLiteral("0031001"), receipt});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    const QString text = dorvex::test::pdfText(receipt);
+    EXPECT_TRUE(text.contains(QStringLiteral("卫生费")) && text.contains(QStringLiteral("李秀英")))
+        << text.toStdString();
+
+    const QString invoice = home.filePath(QStringLiteral("invoice.pdf"));
+    ASSERT_EQ(run(QStringList{QStringLiteral("bill")} + onData() +
+                  QStringList{QStringLiteral("invoice"), QStringLiteral("10234501"), invoice})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(dorvex::test::pdfText(invoice).contains(QStringLiteral("摊位租金")));
+
+    const AdminRun unknown = run(QStringList{QStringLiteral("bill")} + onData() +
+                                 QStringList{QStringLiteral("receipt"), QStringLiteral("NOPE"), receipt});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("没有编号为“NOPE”的收款收据。"))) << unknown.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("bill"), QStringLiteral("ticket"), QStringLiteral("1"), receipt}).exitCode, 2);
+}
