@@ -172,7 +172,7 @@ TEST_F(DesktopTest, EntriesWithoutTheirWindowYetAreDisabledTheTableEditorsEnable
         EXPECT_FALSE(desktop.menuItem(QString::fromUtf8(later))->isEnabled()) << later;
     for (const char* editor : {"管区编码", "摊位类型", "行业编码", "发票项目", "收据费用", "摊位信息", "单摊业主",
                                "双摊业主", "数据字典", "摊位查询", "发票查询", "收据查询", "租金查询", "图形分析",
-                               "摊位明细表", "报表管理器", "单摊选号", "双摊选号", "数据提取", "用户管理"})
+                               "摊位明细表", "报表管理器", "单摊选号", "双摊选号", "数据提取", "用户管理", "票据调整"})
         EXPECT_TRUE(desktop.menuItem(QString::fromUtf8(editor))->isEnabled()) << editor;
     EXPECT_FALSE(desktop.shortcutButton(QStringLiteral("摊位管理"))->isEnabled());
     EXPECT_TRUE(desktop.shortcutButton(QStringLiteral("到期摊位"))->isEnabled());
