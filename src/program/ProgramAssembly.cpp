@@ -59,11 +59,21 @@ void showIndustryChart()
     ShowChart();
 }
 
+// What a click on an occupied stall opens in the receipt and invoice modes.
+void openStallBills(ManageModeType mode, const QString& area, const QString& stallNumber)
+{
+    if (mode == ManageModeType::Receipts)
+        ShowReceiptWindow(area, stallNumber);
+    else if (mode == ManageModeType::Invoices)
+        ShowInvoiceWindow(area, stallNumber);
+}
+
 // The stall map, opened for what a click on a stall is to open.
 std::function<void()> stallMap(ManageModeType mode)
 {
     return [mode] {
         ManageMode = mode;
+        SetStallBillWindow(openStallBills);
         ShowMarketForm();
     };
 }
