@@ -4,7 +4,6 @@
 // - a SELECT of the 1,000,000 stall rows: from the command to its grid ready to paint its first
 //   screen (goal under 0.3 s);
 // - opening a 1 MB RTF script into a page (goal under 0.5 s).
-#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "app/DataModules.h"
@@ -29,6 +28,18 @@ namespace {
 
 using namespace dorvex;
 using namespace dorvex::bench;
+
+// Runs the benchmark under a Qt application, then prints the figures.
+template <typename Application>
+int runUnderQt(int argc, char** argv, const std::function<void()>& report)
+{
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    report();
+    return 0;
+}
 
 constexpr int Runs = 3;
 constexpr int Inserts = 10'000;
@@ -149,7 +160,8 @@ BENCHMARK(BM_ScriptManager)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return dorvex::bench::runBenchmarks<QApplication>(argc, argv, [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return runUnderQt<QApplication>(argc, argv, [] {
         const Figures& f = figures;
         std::printf("%d INSERTs %.3f s / command line %.3f s: %.2f (goal <= 1.5)\n", Inserts, f.ours, f.script,
                     f.ours / f.script);

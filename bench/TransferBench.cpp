@@ -3,13 +3,13 @@
 // command line: ATTACH and INSERT INTO ... SELECT of the same columns in one transaction. Goal: at
 // most 2x its time. Ours is the run from an open source (as the window has it), the target read back
 // for its grid included; opening the source is reported beside it. Best of three, taking turns.
-#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "platform/db/QueryCursor.h"
 #include "platform/db/TableCursor.h"
 #include "tools/RecordTransfer.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,18 @@ namespace {
 
 using namespace dorvex;
 using namespace dorvex::bench;
+
+// Runs the benchmark under a Qt application, then prints the figures.
+template <typename Application>
+int runUnderQt(int argc, char** argv, const std::function<void()>& report)
+{
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    report();
+    return 0;
+}
 
 constexpr int Runs = 3;
 const QStringList Columns{"TWBH", "TWXH", "SSGQ", "YZXM", "HYBM", "TWLX", "MJ", "ZQ", "QSRQ", "BZ"};
@@ -113,7 +125,7 @@ BENCHMARK(BM_Transfer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return dorvex::bench::runBenchmarks<QCoreApplication>(argc, argv, [] {
+    return runUnderQt<QCoreApplication>(argc, argv, [] {
         const Figures& f = figures;
         std::printf("transfer of %d rows %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 2)\n",
                     f.rows, f.ours, f.script, f.ours / f.script);
