@@ -1,6 +1,7 @@
 // The script manager on large work:
 // - a script of 10,000 INSERTs run with "执行SQL脚本" against the sqlcipher command line running the
-//   same text on the same kind of file (goal at most 1.5x; best of three, taking turns);
+//   same text on the same kind of file (goal at most 1.5x; one round each, as every statement commits
+//   on its own and the disk's flushes rule both);
 // - a SELECT of the 1,000,000 stall rows: from the command to its grid ready to paint its first
 //   screen (goal under 0.3 s);
 // - opening a 1 MB RTF script into a page (goal under 0.5 s).
@@ -41,7 +42,7 @@ int runUnderQt(int argc, char** argv, const std::function<void()>& report)
     return 0;
 }
 
-constexpr int Runs = 3;
+constexpr int InsertRuns = 1;
 constexpr int Inserts = 10'000;
 
 double timed(const std::function<void()>& work)
@@ -121,7 +122,7 @@ void BM_ScriptManager(benchmark::State& state)
         out.write((QStringLiteral("PRAGMA key='%1';\n").arg(QString::fromLatin1(Password)) + script).toUtf8());
     }
     for (auto _ : state) {
-        for (int run = 0; run < Runs; ++run) {
+        for (int run = 0; run < InsertRuns; ++run) {
             openOn(modules.UserADOConnection, freshFile(QStringLiteral("script-ours.mdb")));
             editor.setPlainText(script);
             figures.ours = fastest(figures.ours, timed([&] { form.RunScriptClick(); }));
