@@ -1,10 +1,10 @@
 // The script manager on large work:
 // - a script of 10,000 INSERTs run with "执行SQL脚本" against the sqlcipher command line running the
-//   same text on the same kind of file (goal at most 1.5x; best of three, taking turns);
+//   same text on the same kind of file (goal at most 1.5x; one round each, as every statement commits
+//   on its own and the disk's flushes rule both);
 // - a SELECT of the 1,000,000 stall rows: from the command to its grid ready to paint its first
 //   screen (goal under 0.3 s);
 // - opening a 1 MB RTF script into a page (goal under 0.5 s).
-#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "app/DataModules.h"
@@ -30,7 +30,19 @@ namespace {
 using namespace dorvex;
 using namespace dorvex::bench;
 
-constexpr int Runs = 3;
+// Runs the benchmark under a Qt application, then prints the figures.
+template <typename Application>
+int runUnderQt(int argc, char** argv, const std::function<void()>& report)
+{
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    report();
+    return 0;
+}
+
+constexpr int InsertRuns = 1;
 constexpr int Inserts = 10'000;
 
 double timed(const std::function<void()>& work)
@@ -110,7 +122,7 @@ void BM_ScriptManager(benchmark::State& state)
         out.write((QStringLiteral("PRAGMA key='%1';\n").arg(QString::fromLatin1(Password)) + script).toUtf8());
     }
     for (auto _ : state) {
-        for (int run = 0; run < Runs; ++run) {
+        for (int run = 0; run < InsertRuns; ++run) {
             openOn(modules.UserADOConnection, freshFile(QStringLiteral("script-ours.mdb")));
             editor.setPlainText(script);
             figures.ours = fastest(figures.ours, timed([&] { form.RunScriptClick(); }));
@@ -149,7 +161,8 @@ BENCHMARK(BM_ScriptManager)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return dorvex::bench::runBenchmarks<QApplication>(argc, argv, [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return runUnderQt<QApplication>(argc, argv, [] {
         const Figures& f = figures;
         std::printf("%d INSERTs %.3f s / command line %.3f s: %.2f (goal <= 1.5)\n", Inserts, f.ours, f.script,
                     f.ours / f.script);

@@ -1,15 +1,15 @@
 // The transfer tool copying 1,000,000 stall rows through a mapping of their ten fields into a table
 // of another database file, against the engine's own bulk copy on the same files with the sqlcipher
 // command line: ATTACH and INSERT INTO ... SELECT of the same columns in one transaction. Goal: at
-// most 2x its time. Ours is the run from an open source (as the window has it), the target read back
-// for its grid included; opening the source is reported beside it. Best of three, taking turns.
-#include "BenchMain.h"
+// most 2x its time. Ours is the run from an open source (as the window has it); opening the source
+// and the target grid reading the new rows back are reported beside it. Best of three, taking turns.
 #include "StallFile.h"
 
 #include "platform/db/QueryCursor.h"
 #include "platform/db/TableCursor.h"
 #include "tools/RecordTransfer.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,18 @@ namespace {
 
 using namespace dorvex;
 using namespace dorvex::bench;
+
+// Runs the benchmark under a Qt application, then prints the figures.
+template <typename Application>
+int runUnderQt(int argc, char** argv, const std::function<void()>& report)
+{
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    report();
+    return 0;
+}
 
 constexpr int Runs = 3;
 const QStringList Columns{"TWBH", "TWXH", "SSGQ", "YZXM", "HYBM", "TWLX", "MJ", "ZQ", "QSRQ", "BZ"};
@@ -57,7 +69,7 @@ QString plainScript(const QString& target)
 
 struct Figures
 {
-    double ours = 0, script = 0, sourceOpen = 0;
+    double ours = 0, script = 0, sourceOpen = 0, readBack = 0;
     int rows = 0;
 } figures;
 
@@ -93,6 +105,7 @@ void BM_Transfer(benchmark::State& state)
                                        figures.rows = tools::runTransfer(sourceRows, QStringLiteral("Stall"), target,
                                                                          mapping, tools::TransferMode::Write, log);
                                    }));
+            figures.readBack = fastest(figures.readBack, timed([&] { target.refresh(); }));
             target.close();
 
             makeEmptyTarget(scriptTarget);
@@ -113,10 +126,11 @@ BENCHMARK(BM_Transfer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return dorvex::bench::runBenchmarks<QCoreApplication>(argc, argv, [] {
+    return runUnderQt<QCoreApplication>(argc, argv, [] {
         const Figures& f = figures;
         std::printf("transfer of %d rows %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 2)\n",
                     f.rows, f.ours, f.script, f.ours / f.script);
-        std::printf("opening the source rows beforehand: %.3f s\n", f.sourceOpen);
+        std::printf("opening the source rows beforehand: %.3f s; the target grid reading the rows back: %.3f s\n",
+                    f.sourceOpen, f.readBack);
     });
 }

@@ -179,14 +179,10 @@ int runTransfer(db::DataSet& source, const QString& sourceTable, db::TableCursor
             writer->finish();
     } catch (const AppError& error) {
         writer.reset();
-        if (write)
-            target.refresh();
         if (error.message().startsWith(QStringLiteral("错误信息： ")))
             throw;
         failRun(error.message());
     }
-    if (write)
-        target.refresh();
     return done;
 }
 

@@ -55,7 +55,8 @@ QString percentText(const TransferStep& step);
 // its source field (the value itself when both are of one kind). The rows go through one bulk
 // write: a failing row ends it, the rows before it stay, and the error "错误信息： ..." is thrown.
 // Afterwards the source stands on the last row done (a test returns it to where it started, so
-// that a transfer right after a test copies the same rows); the target cursor is refreshed.
+// that a transfer right after a test copies the same rows). The target cursor shows the new rows
+// after its refresh().
 // Returns the rows posted (Write) or the rows that converted (Test).
 int runTransfer(db::DataSet& source, const QString& sourceTable, db::TableCursor& target, const QString& mapping,
                 TransferMode mode, TransferErrorLog& log, const TransferMonitor& monitor = {});

@@ -321,7 +321,10 @@ void TDataTranForm::run(tools::TransferMode mode)
         PercentLabel->setText(percent);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    const auto finish = qScopeGuard([this] {
+    const auto finish = qScopeGuard([this, mode] {
+        // The rows posted, also those before a failing one, show in the target grid.
+        if (mode == tools::TransferMode::Write && ObjectTable.isActive())
+            ObjectTable.refresh();
         ProgressBar->setValue(ProgressBar->maximum());
         showErrorLog();
         showSourcePosition();
