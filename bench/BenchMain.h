@@ -4,10 +4,25 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <type_traits>
 
 namespace dorvex::bench {
+
+// Seconds the work takes.
+inline double timed(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The better of a best time so far (0: none yet) and a new one.
+inline double fastest(double best, double seconds)
+{
+    return best == 0 || seconds < best ? seconds : best;
+}
 
 // Runs the registered benchmarks under a Qt application (a widget one draws on no screen),
 // then prints the bench's figures through `report`.

@@ -27,19 +27,6 @@ constexpr int Receipts = 1'000'000;
 const QDate From(2004, 1, 1);
 const QDate To(2008, 12, 31);
 
-// Seconds the work takes.
-double timed(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double fastest(double best, double seconds)
-{
-    return best == 0 || seconds < best ? seconds : best;
-}
-
 QString inBench(const QString& name)
 {
     return QDir(benchFolder()).filePath(name);

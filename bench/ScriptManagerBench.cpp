@@ -5,6 +5,7 @@
 // - a SELECT of the 1,000,000 stall rows: from the command to its grid ready to paint its first
 //   screen (goal under 0.3 s);
 // - opening a 1 MB RTF script into a page (goal under 0.5 s).
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "app/DataModules.h"
@@ -30,32 +31,8 @@ namespace {
 using namespace dorvex;
 using namespace dorvex::bench;
 
-// Runs the benchmark under a Qt application, then prints the figures.
-template <typename Application>
-int runUnderQt(int argc, char** argv, const std::function<void()>& report)
-{
-    Application application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    report();
-    return 0;
-}
-
 constexpr int InsertRuns = 1;
 constexpr int Inserts = 10'000;
-
-double timed(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double fastest(double best, double seconds)
-{
-    return best == 0 || seconds < best ? seconds : best;
-}
 
 // Answers the one file dialog the bench opens; nothing else is asked.
 class BenchPrompter : public ui::Prompter
@@ -161,8 +138,7 @@ BENCHMARK(BM_ScriptManager)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runUnderQt<QApplication>(argc, argv, [] {
+    return runBenchmarks<QApplication>(argc, argv, [] {
         const Figures& f = figures;
         std::printf("%d INSERTs %.3f s / command line %.3f s: %.2f (goal <= 1.5)\n", Inserts, f.ours, f.script,
                     f.ours / f.script);

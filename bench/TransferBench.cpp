@@ -3,6 +3,7 @@
 // command line: ATTACH and INSERT INTO ... SELECT of the same columns in one transaction. Goal: at
 // most 2x its time. Ours is the run from an open source (as the window has it); opening the source
 // and the target grid reading the new rows back are reported beside it. Best of three, taking turns.
+#include "BenchMain.h"
 #include "StallFile.h"
 
 #include "platform/db/QueryCursor.h"
@@ -22,32 +23,8 @@ namespace {
 using namespace dorvex;
 using namespace dorvex::bench;
 
-// Runs the benchmark under a Qt application, then prints the figures.
-template <typename Application>
-int runUnderQt(int argc, char** argv, const std::function<void()>& report)
-{
-    Application application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    report();
-    return 0;
-}
-
 constexpr int Runs = 3;
 const QStringList Columns{"TWBH", "TWXH", "SSGQ", "YZXM", "HYBM", "TWLX", "MJ", "ZQ", "QSRQ", "BZ"};
-
-double timed(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double fastest(double best, double seconds)
-{
-    return best == 0 || seconds < best ? seconds : best;
-}
 
 // An empty copy of the stall table in a new file.
 void makeEmptyTarget(const QString& file)
@@ -126,7 +103,7 @@ BENCHMARK(BM_Transfer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runUnderQt<QCoreApplication>(argc, argv, [] {
+    return runBenchmarks<QCoreApplication>(argc, argv, [] {
         const Figures& f = figures;
         std::printf("transfer of %d rows %.3f s / command line ATTACH + INSERT ... SELECT %.3f s: %.2f (goal <= 2)\n",
                     f.rows, f.ours, f.script, f.ours / f.script);
