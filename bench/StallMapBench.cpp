@@ -61,15 +61,16 @@ void makeFile(db::Connection& connection)
     connection.open();
     for (const QString& area : {Area, QStringLiteral("水产区")})
         connection.execute(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG, YZXM, SFZH, XB, CSHY, HYXH, KSRQ, ZYQX, "
-                "JSRQ, YHLX, ZZJ) SELECT ?, 'A' || i, printf('A%04d', i), '单摊', 9.5, 1800, "
-                "CASE WHEN i % 7 = 0 THEN NULL ELSE '业主' || i END, '110101197001010011', '男', "
-                "CASE WHEN i % 7 = 0 THEN NULL ELSE '行业' || (i % 16 + 1) END, "
-                "CASE WHEN i % 7 = 0 THEN NULL ELSE i % 16 + 1 END, date('now', '-6 months'), 12, "
-                "CASE WHEN i % 7 = 0 THEN NULL ELSE date('now', (i % 400 - 30) || ' days') END, '长期', 21600 "
-                "FROM n")
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG, YZXM, SFZH, XB, CSHY, "
+                           "HYXH, KSRQ, ZYQX, "
+                           "JSRQ, YHLX, ZZJ) SELECT ?, 'A' || i, printf('A%04d', i), '单摊', 9.5, 1800, "
+                           "CASE WHEN i % 7 = 0 THEN NULL ELSE '业主' || i END, '110101197001010011', '男', "
+                           "CASE WHEN i % 7 = 0 THEN NULL ELSE '行业' || (i % 16 + 1) END, "
+                           "CASE WHEN i % 7 = 0 THEN NULL ELSE i % 16 + 1 END, date('now', '-6 months'), 12, "
+                           "CASE WHEN i % 7 = 0 THEN NULL ELSE date('now', (i % 400 - 30) || ' days') END, "
+                           "'长期', 21600 "
+                           "FROM n")
                 .arg(Stalls),
             {area});
 }
@@ -136,8 +137,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const Figures& f = figures;
-    std::printf("area of %d stalls: query alone %.4f s, area opened and laid out %.4f s, ratio %.2f (goal <= 3)\n",
-                Stalls, f.query, f.open, f.query > 0 ? f.open / f.query : 0.0);
+    std::printf(
+        "area of %d stalls: query alone %.4f s, area opened and laid out %.4f s, ratio %.2f (goal <= 3)\n",
+        Stalls, f.query, f.open, f.query > 0 ? f.open / f.query : 0.0);
     std::printf("%d screens painted: mean %.2f ms, slowest %.2f ms (goal <= 16 ms)\n", f.screens,
                 f.screenMean * 1000, f.screenWorst * 1000);
     return 0;

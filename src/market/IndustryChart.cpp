@@ -21,14 +21,16 @@ QString areaIndustrySql(const QString& area)
 {
     const QString filter = area.isEmpty() ? QString() : QStringLiteral(" AND SSGQ=") + db::quoted(area);
     return QStringLiteral("SELECT CSHY AS 行业, COUNT(*) AS 数量 FROM ") + StallTable +
-           QStringLiteral(" WHERE CSHY IS NOT NULL AND CSHY<>''") + filter + QStringLiteral(" GROUP BY CSHY ") +
+           QStringLiteral(" WHERE CSHY IS NOT NULL AND CSHY<>''") + filter +
+           QStringLiteral(" GROUP BY CSHY ") +
            QStringLiteral(" UNION SELECT '空摊位' AS 行业 , COUNT(*) AS 数量 FROM ") + StallTable +
            QStringLiteral(" WHERE (CSHY IS NULL OR CSHY='')") + filter;
 }
 
 TDateRec areaIndustryChartRequest(const QString& area)
 {
-    return industryPieRequest((area + QStringLiteral(" ") + IndustryChartTitle).trimmed(), areaIndustrySql(area));
+    return industryPieRequest((area + QStringLiteral(" ") + IndustryChartTitle).trimmed(),
+                              areaIndustrySql(area));
 }
 
 } // namespace dorvex::market

@@ -27,7 +27,8 @@ int termMonths(const db::DataSet& stalls)
 void setEndAndType(db::DataSet& stalls, int months)
 {
     const QDate start = stalls.fieldByName(QStringLiteral("KSRQ"))->asDate();
-    stalls.fieldByName(QStringLiteral("JSRQ"))->setValue(dateValue(start.isValid() ? leaseEndDate(start, months) : QDate()));
+    stalls.fieldByName(QStringLiteral("JSRQ"))
+        ->setValue(dateValue(start.isValid() ? leaseEndDate(start, months) : QDate()));
     stalls.fieldByName(QStringLiteral("YHLX"))->setValue(leaseUserType(months));
 }
 
@@ -47,14 +48,22 @@ const QStringList& ownerColumns()
 const QList<OwnerFormField>& ownerFormFields()
 {
     static const QList<OwnerFormField> fields{
-        {QStringLiteral("SSGQ"), QStringLiteral("所属管区")}, {QStringLiteral("TWBH"), QStringLiteral("摊位编号")},
-        {QStringLiteral("SFZH"), QStringLiteral("身份证号")}, {QStringLiteral("YZXM"), QStringLiteral("业主姓名")},
-        {QStringLiteral("XB"), QStringLiteral("性别")},       {QStringLiteral("NL"), QStringLiteral("年龄")},
-        {QStringLiteral("LXDZ"), QStringLiteral("联系地址")}, {QStringLiteral("LXDH"), QStringLiteral("联系电话")},
-        {QStringLiteral("CSHY"), QStringLiteral("从事行业")}, {QStringLiteral("KSRQ"), QStringLiteral("开始日期")},
-        {QStringLiteral("ZYQX"), QStringLiteral("租期")},     {QStringLiteral("JSRQ"), QStringLiteral("结束日期")},
-        {QStringLiteral("YHLX"), QStringLiteral("用户类型")}, {QStringLiteral("YZJG"), QStringLiteral("月租金")},
-        {QStringLiteral("ZZJ"), QStringLiteral("总租金")},    {QStringLiteral("TWLX"), QStringLiteral("摊位类型")},
+        {QStringLiteral("SSGQ"), QStringLiteral("所属管区")},
+        {QStringLiteral("TWBH"), QStringLiteral("摊位编号")},
+        {QStringLiteral("SFZH"), QStringLiteral("身份证号")},
+        {QStringLiteral("YZXM"), QStringLiteral("业主姓名")},
+        {QStringLiteral("XB"), QStringLiteral("性别")},
+        {QStringLiteral("NL"), QStringLiteral("年龄")},
+        {QStringLiteral("LXDZ"), QStringLiteral("联系地址")},
+        {QStringLiteral("LXDH"), QStringLiteral("联系电话")},
+        {QStringLiteral("CSHY"), QStringLiteral("从事行业")},
+        {QStringLiteral("KSRQ"), QStringLiteral("开始日期")},
+        {QStringLiteral("ZYQX"), QStringLiteral("租期")},
+        {QStringLiteral("JSRQ"), QStringLiteral("结束日期")},
+        {QStringLiteral("YHLX"), QStringLiteral("用户类型")},
+        {QStringLiteral("YZJG"), QStringLiteral("月租金")},
+        {QStringLiteral("ZZJ"), QStringLiteral("总租金")},
+        {QStringLiteral("TWLX"), QStringLiteral("摊位类型")},
         {QStringLiteral("TWMJ"), QStringLiteral("面积")},
     };
     return fields;

@@ -10,10 +10,10 @@ namespace {
 const std::array<QColor, 16>& industryColours()
 {
     static const std::array<QColor, 16> colours{
-        QColor(255, 0, 0),    QColor(128, 0, 0),    QColor(0, 128, 0),    QColor(128, 128, 0),
-        QColor(0, 0, 128),    QColor(128, 0, 128),  QColor(0, 128, 128),  QColor(0, 0, 255),
-        QColor(255, 0, 255),  QColor(0, 128, 192),  QColor(64, 0, 128),   QColor(39, 73, 88),
-        QColor(95, 100, 126), QColor(183, 125, 38), QColor(68, 62, 60),   QColor(216, 169, 207),
+        QColor(255, 0, 0),    QColor(128, 0, 0),    QColor(0, 128, 0),   QColor(128, 128, 0),
+        QColor(0, 0, 128),    QColor(128, 0, 128),  QColor(0, 128, 128), QColor(0, 0, 255),
+        QColor(255, 0, 255),  QColor(0, 128, 192),  QColor(64, 0, 128),  QColor(39, 73, 88),
+        QColor(95, 100, 126), QColor(183, 125, 38), QColor(68, 62, 60),  QColor(216, 169, 207),
     };
     return colours;
 }

@@ -22,11 +22,11 @@ inline const QString StallNotInAreaMessage = QStringLiteral("在当前管区没�
 // One stall of the open area as the map shows it.
 struct MapStall
 {
-    QString number;     // TWBH: the caption
-    QString hint;       // shown when the pointer rests on it; empty for none
-    int industry = 0;   // HYXH as a whole number: the colour index
-    QDate leaseEnd;     // JSRQ
-    bool free = true;   // no owner, blanks aside
+    QString number;      // TWBH: the caption
+    QString hint;        // shown when the pointer rests on it; empty for none
+    int industry = 0;    // HYXH as a whole number: the colour index
+    QDate leaseEnd;      // JSRQ
+    bool free = true;    // no owner, blanks aside
     bool marked = false; // the expiry picture above the caption
     LeaseBand band = LeaseBand::Free;
 

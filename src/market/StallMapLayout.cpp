@@ -6,8 +6,8 @@ namespace dorvex::market {
 
 QRect stallCellRect(int k)
 {
-    return QRect(StallMapLeft + StallCellWidth * (k % StallsPerRow), StallMapTop + StallRowPitch * (k / StallsPerRow),
-                 StallCellWidth, StallCellHeight);
+    return QRect(StallMapLeft + StallCellWidth * (k % StallsPerRow),
+                 StallMapTop + StallRowPitch * (k / StallsPerRow), StallCellWidth, StallCellHeight);
 }
 
 int stallCellAt(const QPoint& point, int count)

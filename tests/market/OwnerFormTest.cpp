@@ -6,9 +6,9 @@
 #include "market/forms/FieldBox.h"
 #include "market/forms/OwnerForm.h"
 #include "market/forms/StallMapView.h"
+#include "platform/text/Currency.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/text/Currency.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -106,7 +106,8 @@ TEST_F(OwnerFormTest, LeavingStartTermAndIndustryDerivesTheLease)
     form->BtnExit->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("HYXH")).toInt(), 5);
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("JSRQ")).toString(), QStringLiteral("2024-07-31"));
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("JSRQ")).toString(),
+              QStringLiteral("2024-07-31"));
     EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("ZZJ")).toDouble(), 1200.0);
     const test::Prompt question = prompter.prompts().front();
     EXPECT_EQ(question.text, QStringLiteral("数据修改后还没有存盘，要保存吗？"));
@@ -131,7 +132,8 @@ TEST_F(OwnerFormTest, RequiredFieldsAreRefusedInTheirOrderUntilAllAreFilled)
         std::function<void()> fill;
     } steps[] = {
         {u"业主姓名", [&] { typeAndLeave(form->YZXM_Edit, QStringLiteral("欧'布赖恩"), form->SFZH_Edit); }},
-        {u"身份证号", [&] { typeAndLeave(form->SFZH_Edit, QStringLiteral("110101198001010022"), form->YZXM_Edit); }},
+        {u"身份证号",
+         [&] { typeAndLeave(form->SFZH_Edit, QStringLiteral("110101198001010022"), form->YZXM_Edit); }},
         {u"性别", [&] { choose(form->XB_Box, QStringLiteral("女")); }},
         {u"从事行业", [&] { choose(form->CSHY_Box, industry(3)); }},
         {u"开始日期", [&] { typeAndLeave(form->KSRQ_Edit, QStringLiteral("2024.03.15"), form->ZYQX_Edit); }},
@@ -152,10 +154,13 @@ TEST_F(OwnerFormTest, RequiredFieldsAreRefusedInTheirOrderUntilAllAreFilled)
     prompter.answer(Answer::Yes);
     form->reject();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("YZXM")).toString(), QStringLiteral("欧'布赖恩"));
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("YZXM")).toString(),
+              QStringLiteral("欧'布赖恩"));
     EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("HYXH")).toInt(), 3);
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("JSRQ")).toString(), QStringLiteral("2025-03-15"));
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("YHLX")).toString(), QStringLiteral("长期"));
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("JSRQ")).toString(),
+              QStringLiteral("2025-03-15"));
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("YHLX")).toString(),
+              QStringLiteral("长期"));
     EXPECT_EQ(stallValue(Plain, QStringLiteral("2"), QStringLiteral("ZZJ")).toDouble(), 2400.0);
 }
 
@@ -167,7 +172,8 @@ TEST_F(OwnerFormTest, AMalformedDateOrNumberIsNamedAndNothingIsWritten)
         ui::DbEdit* box;
         const char16_t* typed;
         const char16_t* caption;
-    } cases[] = {{form->KSRQ_Edit, u"2024.13.45", u"开始日期"}, {form->NL_Edit, u"三十", u"年龄"},
+    } cases[] = {{form->KSRQ_Edit, u"2024.13.45", u"开始日期"},
+                 {form->NL_Edit, u"三十", u"年龄"},
                  {form->ZYQX_Edit, u"12.5", u"租期"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.caption).toStdString());
@@ -178,7 +184,8 @@ TEST_F(OwnerFormTest, AMalformedDateOrNumberIsNamedAndNothingIsWritten)
         prompter.answer(Answer::Yes).answer(Answer::Ok);
         form->BtnExit->click();
         ASSERT_EQ(prompter.messages().size(), 2);
-        EXPECT_TRUE(prompter.messages()[1].contains(QStringLiteral("“%1”").arg(QString::fromUtf16(c.caption))))
+        EXPECT_TRUE(
+            prompter.messages()[1].contains(QStringLiteral("“%1”").arg(QString::fromUtf16(c.caption))))
             << prompter.messages()[1].toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(rows().isEditing());
@@ -205,7 +212,8 @@ TEST_F(OwnerFormTest, ClearingEmptiesTheOwnerAndLeaseAtOnceAndTheCloseAsksNothin
     form->BtnClearClick();
     EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("你确信要注销该摊位为空摊位吗？"));
     EXPECT_EQ(prompter.prompts().front().caption, QStringLiteral("注销"));
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(), QStringLiteral("张三"));
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(),
+              QStringLiteral("张三"));
 
     prompter.answer(Answer::Yes);
     form->BtnClearClick();
@@ -234,7 +242,8 @@ TEST_F(OwnerFormTest, AStallDeletedWhileTheFormIsOpenIsNotWrittenAgain)
     prompter.answer(Answer::No);
     form->reject();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(), QStringLiteral("<no row>"));
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(),
+              QStringLiteral("<no row>"));
 }
 
 TEST_F(OwnerFormTest, TheMapShowsTheNewIndustrysColourAndAClearedStallAsFree)
@@ -261,4 +270,23 @@ TEST_F(OwnerFormTest, TheMapShowsTheNewIndustrysColourAndAClearedStallAsFree)
     EXPECT_FALSE(map.StallMap->faceOf(0));
     EXPECT_TRUE(map.StallMap->stalls()[0].free);
     EXPECT_EQ(map.Panels[1]->text(), QStringLiteral("空摊位数：2 个"));
+}
+
+TEST_F(OwnerFormTest, EnterGoesThroughTheTypedFieldsInOrderAndPressesNoButton)
+{
+    auto form = openOn(QStringLiteral("1"));
+    const QList<QWidget*> order{form->SFZH_Edit, form->YZXM_Edit, form->XB_Box,   form->NL_Edit,
+                                form->LXDZ_Edit, form->LXDH_Edit, form->CSHY_Box, form->KSRQ_Edit,
+                                form->ZYQX_Edit, form->BtnExit,   form->SFZH_Edit};
+    form->SFZH_Edit->setFocus();
+    for (int step = 1; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), order[step]) << step;
+    }
+    EXPECT_TRUE(form->isVisible());
+    // Passing through the start date started the edit; closing asks.
+    EXPECT_TRUE(rows().isEditing());
+    prompter.answer(Answer::No);
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
 }

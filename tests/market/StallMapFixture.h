@@ -23,7 +23,8 @@ protected:
         dorvex::OpenCatalogueTables();
         dorvex::OpenJetDatabase(modules.UserADOConnection, dataFile(dorvex::ApplicationDatabaseFile),
                                 dorvex::SystemDatabasePassword);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(":/icons/Message.BMP"), program.path() + QStringLiteral("Message.BMP")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/icons/Message.BMP"),
+                                program.path() + QStringLiteral("Message.BMP")));
         app(QStringLiteral("DELETE FROM NM_001"));
         app(QStringLiteral("DELETE FROM NM_004"));
         app(QStringLiteral("DELETE FROM NM_007"));
@@ -44,12 +45,13 @@ protected:
 
     // A stall; with an owner it trades in the industry of the number and its lease ends the given
     // days from today (no end date when none).
-    void addStall(const QString& area, const QString& number, const QString& owner = {}, int industryNumber = 0,
-                  std::optional<int> daysLeft = 100)
+    void addStall(const QString& area, const QString& number, const QString& owner = {},
+                  int industryNumber = 0, std::optional<int> daysLeft = 100)
     {
         const bool let = !owner.isEmpty();
-        app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, YZJG, YZXM, CSHY, HYXH, KSRQ, ZYQX, JSRQ) "
-                           "VALUES (?, ?, ?, '单摊', 200, ?, ?, ?, ?, ?, ?)"),
+        app(QStringLiteral(
+                "INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, YZJG, YZXM, CSHY, HYXH, KSRQ, ZYQX, JSRQ) "
+                "VALUES (?, ?, ?, '单摊', 200, ?, ?, ?, ?, ?, ?)"),
             {area, number, dorvex::market::stallSortKey(number), let ? QVariant(owner) : QVariant(),
              let && industryNumber > 0 ? QVariant(industry(industryNumber)) : QVariant(),
              let ? QVariant(industryNumber) : QVariant(), let ? QVariant(today.addMonths(-1)) : QVariant(),
@@ -59,8 +61,8 @@ protected:
 
     QVariant stallValue(const QString& area, const QString& number, const QString& column)
     {
-        auto row = modules.UserADOConnection.prepare(QStringLiteral("SELECT %1 FROM NM_001 WHERE SSGQ=? AND TWBH=?")
-                                                         .arg(column));
+        auto row = modules.UserADOConnection.prepare(
+            QStringLiteral("SELECT %1 FROM NM_001 WHERE SSGQ=? AND TWBH=?").arg(column));
         row->bind(1, area);
         row->bind(2, number);
         return row->step() ? row->value(0) : QVariant(QStringLiteral("<no row>"));

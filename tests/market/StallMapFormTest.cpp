@@ -93,7 +93,8 @@ TEST_F(StallMapTest, AnAreaOpensAsAGridWithColoursMarksHintsAndCounts)
     EXPECT_FALSE(map.showsPicture(1));
     EXPECT_TRUE(map.showsPicture(2));
     EXPECT_FALSE(map.showsPicture(3));
-    EXPECT_EQ(map.stalls()[0].hint, QStringLiteral("张三，行业1，") + today.addDays(6).toString(QStringLiteral("yyyy.MM.dd")));
+    EXPECT_EQ(map.stalls()[0].hint,
+              QStringLiteral("张三，行业1，") + today.addDays(6).toString(QStringLiteral("yyyy.MM.dd")));
     EXPECT_EQ(map.stalls()[2].hint, QStringLiteral("王五，行业16，"));
     EXPECT_TRUE(map.stalls()[4].free);
     EXPECT_FALSE(map.stalls()[4].hint.isEmpty()); // blanks are a name for the hint
@@ -250,7 +251,8 @@ TEST_F(StallMapTest, AnUnreadablePictureStopsTheLayoutAtTheFirstMarkedStallAndNa
     TMarketForm form;
     openArea(form, Quoted);
     ASSERT_TRUE(QFile::remove(program.path() + QStringLiteral("Message.BMP")));
-    expectError([&] { openArea(form, Plain); }, unreadablePictureMessage(program.path() + QStringLiteral("Message.BMP")));
+    expectError([&] { openArea(form, Plain); },
+                unreadablePictureMessage(program.path() + QStringLiteral("Message.BMP")));
     EXPECT_EQ(form.StallMap->laidOutCount(), 1);
     EXPECT_FALSE(form.StallMap->showsPicture(0));
     EXPECT_EQ(form.Panels[0]->text(), QStringLiteral(" 该区共：23 个摊位"));

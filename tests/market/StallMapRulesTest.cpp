@@ -24,8 +24,8 @@ TEST(StallMapLayout, TwentyThreeStallsMakeRowsOfTenTenAndThree)
         QPoint point;
         int stall;
     } hits[] = {
-        {{10, 5}, 0},    {{73, 49}, 0},   {{74, 49}, 1},  {{20, 52}, -1}, // the gap between rows
-        {{9, 20}, -1},   {{650, 20}, -1}, {{15, 55}, 10}, {{200, 140}, 22},
+        {{10, 5}, 0},     {{73, 49}, 0},   {{74, 49}, 1},  {{20, 52}, -1}, // the gap between rows
+        {{9, 20}, -1},    {{650, 20}, -1}, {{15, 55}, 10}, {{200, 140}, 22},
         {{210, 140}, -1}, // past the last stall of the last row
     };
     for (const auto& hit : hits)
@@ -40,11 +40,11 @@ TEST(StallMapLayout, KeysMoveWithinTheStallsAndStayPutAtTheirEdges)
         StallMove move;
         int to;
     } moves[] = {
-        {0, StallMove::Left, 0},    {9, StallMove::Right, 9},     {5, StallMove::Right, 6},
-        {5, StallMove::Down, 15},   {15, StallMove::Down, 15},    {12, StallMove::Down, 22},
-        {21, StallMove::Up, 11},    {3, StallMove::Up, 3},        {20, StallMove::RowEnd, 22},
+        {0, StallMove::Left, 0},       {9, StallMove::Right, 9},  {5, StallMove::Right, 6},
+        {5, StallMove::Down, 15},      {15, StallMove::Down, 15}, {12, StallMove::Down, 22},
+        {21, StallMove::Up, 11},       {3, StallMove::Up, 3},     {20, StallMove::RowEnd, 22},
         {17, StallMove::RowStart, 10}, {3, StallMove::Last, 22},  {22, StallMove::First, 0},
-        {22, StallMove::Right, 22}, {-1, StallMove::Down, 0},
+        {22, StallMove::Right, 22},    {-1, StallMove::Down, 0},
     };
     for (const auto& m : moves)
         EXPECT_EQ(movedStall(m.from, m.move, 23), m.to) << m.from << " move " << int(m.move);
@@ -62,9 +62,8 @@ TEST(StallColours, IndustryNumbersPickTheirColoursAndHighNumbersShareOne)
         int number;
         StallFace face;
     } cases[] = {
-        {0, std::nullopt},          {-3, std::nullopt},
-        {1, QColor(255, 0, 0)},     {8, QColor(0, 0, 255)},
-        {14, QColor(183, 125, 38)}, {15, QColor(68, 62, 60)},
+        {0, std::nullopt},           {-3, std::nullopt},          {1, QColor(255, 0, 0)},
+        {8, QColor(0, 0, 255)},      {14, QColor(183, 125, 38)},  {15, QColor(68, 62, 60)},
         {16, QColor(216, 169, 207)}, {40, QColor(216, 169, 207)},
     };
     for (const auto& c : cases)
@@ -149,10 +148,11 @@ TEST(StallMapStatements, AreaNamesAreQuotedAndTheChartCountsEmptyIndustriesAsFre
     EXPECT_EQ(stallAreaSql(area), QStringLiteral("SELECT * FROM NM_001 WHERE SSGQ='欧''市场' ORDER BY TWXH"));
     EXPECT_EQ(areaListSql(), QStringLiteral("SELECT * FROM NM_007 ORDER BY XH"));
 
-    EXPECT_EQ(areaIndustrySql(area),
-              QStringLiteral("SELECT CSHY AS 行业, COUNT(*) AS 数量 FROM NM_001 WHERE CSHY IS NOT NULL AND "
-                             "CSHY<>'' AND SSGQ='欧''市场' GROUP BY CSHY  UNION SELECT '空摊位' AS 行业 , "
-                             "COUNT(*) AS 数量 FROM NM_001 WHERE (CSHY IS NULL OR CSHY='') AND SSGQ='欧''市场'"));
+    EXPECT_EQ(
+        areaIndustrySql(area),
+        QStringLiteral("SELECT CSHY AS 行业, COUNT(*) AS 数量 FROM NM_001 WHERE CSHY IS NOT NULL AND "
+                       "CSHY<>'' AND SSGQ='欧''市场' GROUP BY CSHY  UNION SELECT '空摊位' AS 行业 , "
+                       "COUNT(*) AS 数量 FROM NM_001 WHERE (CSHY IS NULL OR CSHY='') AND SSGQ='欧''市场'"));
     EXPECT_EQ(areaIndustrySql(QString()),
               QStringLiteral("SELECT CSHY AS 行业, COUNT(*) AS 数量 FROM NM_001 WHERE CSHY IS NOT NULL AND "
                              "CSHY<>'' GROUP BY CSHY  UNION SELECT '空摊位' AS 行业 , COUNT(*) AS 数量 FROM "

@@ -33,9 +33,10 @@ void TStallSwatch::paintEvent(QPaintEvent*)
     market::paintStallCell(painter, rect(), look);
 }
 
-TColorLegendForm::TColorLegendForm(const QString& caption, const QList<market::LegendRow>& rows, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+TColorLegendForm::TColorLegendForm(const QString& caption, const QList<market::LegendRow>& rows,
+                                   QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       BtnClose(new QPushButton(QStringLiteral("关闭"), this))
 {
     setObjectName(QStringLiteral("ColorLegendForm"));
@@ -67,7 +68,8 @@ TColorLegendForm::TColorLegendForm(const QString& caption, const QList<market::L
 void ShowIndustryLegend()
 {
     const QList<market::Industry> industries = market::readIndustries(DataModules().UserADOConnection);
-    TColorLegendForm legend(IndustryLegendCaption, market::industryLegendRows(market::industryNames(industries)),
+    TColorLegendForm legend(IndustryLegendCaption,
+                            market::industryLegendRows(market::industryNames(industries)),
                             QApplication::activeWindow());
     ui::prompter().runModal(legend);
 }

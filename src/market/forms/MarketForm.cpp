@@ -46,10 +46,11 @@ void SetStallBillWindow(StallBillWindow window)
 }
 
 TMarketForm::TMarketForm(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
-      MainMenu(new QMenuBar(this)), Splitter(new QSplitter(Qt::Horizontal, this)), AreaList(new QListWidget(Splitter)),
-      StallMap(new TStallMapView(Splitter)), StatusBar(new QStatusBar(this))
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      MainMenu(new QMenuBar(this)), Splitter(new QSplitter(Qt::Horizontal, this)),
+      AreaList(new QListWidget(Splitter)), StallMap(new TStallMapView(Splitter)),
+      StatusBar(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("MarketForm"));
     setWindowTitle(QStringLiteral("市场管理"));
@@ -148,7 +149,8 @@ void TMarketForm::openArea(const QString& area, bool keepPlace)
     TDataModules& modules = DataModules();
     std::vector<market::MapStall> stalls;
     try {
-        stalls = market::openStallArea(modules.UserADOQuery, modules.UserADOConnection, area, QDate::currentDate());
+        stalls = market::openStallArea(modules.UserADOQuery, modules.UserADOConnection, area,
+                                       QDate::currentDate());
     } catch (...) {
         // No stall can be clicked on rows that are not there.
         StallMap->clearStalls();
@@ -159,7 +161,8 @@ void TMarketForm::openArea(const QString& area, bool keepPlace)
     QPixmap picture;
     int laidOut = int(stalls.size());
     QString unreadable;
-    if (std::any_of(stalls.begin(), stalls.end(), [](const market::MapStall& stall) { return stall.marked; })) {
+    if (std::any_of(stalls.begin(), stalls.end(),
+                    [](const market::MapStall& stall) { return stall.marked; })) {
         const QString file = market::expiryPictureFile();
         picture = market::expiryPicture(file);
         if (picture.isNull()) {

@@ -19,7 +19,8 @@ class TStallMapView;
 
 // What a click on an occupied stall opens in the receipt and invoice modes: the program sets it
 // (the bills windows); while it is unset such a click does nothing.
-using StallBillWindow = std::function<void(ManageModeType mode, const QString& area, const QString& stallNumber)>;
+using StallBillWindow =
+    std::function<void(ManageModeType mode, const QString& area, const QString& stallNumber)>;
 void SetStallBillWindow(StallBillWindow window);
 
 // "市场管理": the management areas on the left and the stalls of the open area as a coloured map
@@ -33,13 +34,13 @@ public:
     explicit TMarketForm(QWidget* parent = nullptr);
 
     QMenuBar* MainMenu;
-    QAction* MenuColor;        // "颜色": the colour legend
-    QAction* MenuChart;        // "图形分析": the area's industries as a pie
-    QAction* MenuLocate;       // "定位": open a stall by its number
-    QAction* MenuByIndustry;   // "按行业着色", the default
-    QAction* MenuByExpiry;     // "到期着色": faces by the days left on the lease
-    QAction* MenuHelp;         // "帮助"
-    QAction* MenuExit;         // "退出"
+    QAction* MenuColor;      // "颜色": the colour legend
+    QAction* MenuChart;      // "图形分析": the area's industries as a pie
+    QAction* MenuLocate;     // "定位": open a stall by its number
+    QAction* MenuByIndustry; // "按行业着色", the default
+    QAction* MenuByExpiry;   // "到期着色": faces by the days left on the lease
+    QAction* MenuHelp;       // "帮助"
+    QAction* MenuExit;       // "退出"
     QSplitter* Splitter;
     QListWidget* AreaList;
     TStallMapView* StallMap;

@@ -34,8 +34,8 @@ constexpr int LeftRows = 9;
 } // namespace
 
 TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       stalls_(stalls), connection_(connection)
 {
     setObjectName(QStringLiteral("OwnerForm"));

@@ -26,7 +26,8 @@ TStallMapView::TStallMapView(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(StallCellWidth);
 }
 
-void TStallMapView::setStalls(std::vector<MapStall> stalls, int laidOut, const QPixmap& picture, bool keepPlace)
+void TStallMapView::setStalls(std::vector<MapStall> stalls, int laidOut, const QPixmap& picture,
+                              bool keepPlace)
 {
     const int previous = current_;
     stalls_ = std::move(stalls);
@@ -167,7 +168,8 @@ bool TStallMapView::viewportEvent(QEvent* event)
         const auto* help = static_cast<QHelpEvent*>(event);
         const int stall = stallAt(help->pos());
         if (stall >= 0 && !stalls_[std::size_t(stall)].hint.isEmpty())
-            QToolTip::showText(help->globalPos(), stalls_[std::size_t(stall)].hint, viewport(), stallRect(stall));
+            QToolTip::showText(help->globalPos(), stalls_[std::size_t(stall)].hint, viewport(),
+                               stallRect(stall));
         else
             QToolTip::hideText();
         return true;
