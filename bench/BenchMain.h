@@ -24,6 +24,15 @@ inline double fastest(double best, double seconds)
     return best == 0 || seconds < best ? seconds : best;
 }
 
+// The fastest of `runs` runs of the work, in seconds.
+inline double bestOf(int runs, const std::function<void()>& work)
+{
+    double best = 0;
+    for (int run = 0; run < runs; ++run)
+        best = fastest(best, timed(work));
+    return best;
+}
+
 // Runs the registered benchmarks under a Qt application (a widget one draws on no screen),
 // then prints the bench's figures through `report`.
 template <typename Application = QCoreApplication>

@@ -3,6 +3,7 @@
 //     query of the stall's receipts alone (goal: 0.3 s);
 //   - one receipt composed on its layout and written to PDF (goal: 50 ms).
 // Each is the best of five runs.
+#include "BenchMain.h"
 #include "app/DataFolderSetup.h"
 #include "app/DataModules.h"
 #include "app/Database.h"
@@ -33,18 +34,6 @@ struct Figures
 {
     double query = 0, window = 0, pdf = 0;
 } figures;
-
-double fastest(const std::function<void()>& work)
-{
-    double best = 0;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = run == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
-}
 
 void fillMarket(db::Connection& application)
 {
@@ -90,7 +79,7 @@ void BM_Bills(benchmark::State& state)
     fillMarket(application);
 
     for (auto _ : state) {
-        figures.query = fastest([&] {
+        figures.query = bench::bestOf(Runs, [&] {
             db::QueryCursor receipts;
             receipts.setConnection(&application);
             receipts.setSql(QStringLiteral("SELECT * FROM NM_009 WHERE SSGQ='东区' AND TWBH='A1' AND "
@@ -98,12 +87,12 @@ void BM_Bills(benchmark::State& state)
             receipts.open();
             benchmark::DoNotOptimize(receipts.recordCount());
         });
-        figures.window = fastest([&] {
+        figures.window = bench::bestOf(Runs, [&] {
             TReceiptForm form(QStringLiteral("东区"), QStringLiteral("A1"));
             benchmark::DoNotOptimize(form.book().lines().recordCount());
         });
         const QString pdf = home.filePath(QStringLiteral("bill.pdf"));
-        figures.pdf = fastest([&] {
+        figures.pdf = bench::bestOf(Runs, [&] {
             market::receiptBillPage(application, QStringLiteral("00019998"))
                 .printJob(QStringLiteral("收款收据"))
                 .writePdf(pdf);

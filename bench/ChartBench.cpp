@@ -32,24 +32,6 @@ constexpr int Rows = 10'000;
 constexpr int PointsPerPage = 50;
 constexpr int Runs = 3;
 
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double best(const std::function<void()>& work)
-{
-    double fastest = 0;
-    for (int run = 0; run < Runs; ++run) {
-        const double taken = seconds(work);
-        if (fastest == 0 || taken < fastest)
-            fastest = taken;
-    }
-    return fastest;
-}
-
 // A fresh file each run: labels, a whole number and a fraction per row.
 void makeFile(db::Connection& connection)
 {
@@ -84,7 +66,7 @@ void BM_Chart(benchmark::State& state)
     query.setConnection(&connection);
     query.setSql(QStringLiteral("SELECT * FROM Points"));
     for (auto _ : state) {
-        figures.query = best([&] {
+        figures.query = bench::bestOf(Runs, [&] {
             query.close();
             query.open();
         });
@@ -95,7 +77,7 @@ void BM_Chart(benchmark::State& state)
             view.resize(1200, 800);
             std::unique_ptr<reports::ChartAnalysis> analysis;
             std::unique_ptr<ChartDrawing> drawing;
-            figures.open[kind] = best([&] {
+            figures.open[kind] = bench::bestOf(Runs, [&] {
                 reports::SeriesKindTable kinds;
                 analysis = std::make_unique<reports::ChartAnalysis>(request, query, kinds);
                 QChart* old = view.chart();
@@ -109,7 +91,7 @@ void BM_Chart(benchmark::State& state)
             double total = 0;
             double worst = 0;
             for (int page = 1; page <= pages.pageCount(); ++page) {
-                const double taken = best([&] {
+                const double taken = bench::bestOf(Runs, [&] {
                     drawing->showPage(pages.firstPoint(), pages.pointCountOnPage());
                     view.grab();
                 });

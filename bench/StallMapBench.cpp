@@ -4,6 +4,7 @@
 //   - repaint: the map scrolled a page at a time through the whole area and every screen
 //              painted (goal: the slowest screen within a frame, 16 ms).
 // Each is timed as the best of five runs.
+#include "BenchMain.h"
 #include "market/DataExtraction.h"
 #include "market/StallMapArea.h"
 #include "market/forms/StallCellPainter.h"
@@ -29,24 +30,6 @@ using namespace dorvex;
 constexpr int Stalls = 5000;
 constexpr int Runs = 5;
 const QString Area = QStringLiteral("蔬菜区");
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double best(const std::function<void()>& work)
-{
-    double fastest = 0;
-    for (int run = 0; run < Runs; ++run) {
-        const double taken = seconds(work);
-        if (fastest == 0 || taken < fastest)
-            fastest = taken;
-    }
-    return fastest;
-}
 
 // The area's stalls, most of them let, in sixteen industries, leases ending over the next year
 // (some ended, some within the week), beside another area of the same size.
@@ -94,14 +77,14 @@ void BM_StallMap(benchmark::State& state)
     view.show();
     const QPixmap picture = market::expiryPicture(QStringLiteral(":/icons/Message.BMP"));
     for (auto _ : state) {
-        figures.query = best([&] {
+        figures.query = bench::bestOf(Runs, [&] {
             query.close();
             query.setConnection(&connection);
             query.setSql(market::stallAreaSql(Area));
             query.open();
         });
         const QDate today = QDate::currentDate();
-        figures.open = best([&] {
+        figures.open = bench::bestOf(Runs, [&] {
             std::vector<market::MapStall> stalls = market::openStallArea(query, connection, Area, today);
             const market::StallCounts counts = market::countStalls(stalls);
             benchmark::DoNotOptimize(market::lettingRate(counts));
@@ -114,7 +97,7 @@ void BM_StallMap(benchmark::State& state)
         int screens = 0;
         for (int at = 0; at <= scroll->maximum(); at += scroll->pageStep()) {
             scroll->setValue(at);
-            const double taken = best([&] { view.viewport()->grab(); });
+            const double taken = bench::bestOf(Runs, [&] { view.viewport()->grab(); });
             total += taken;
             worst = std::max(worst, taken);
             ++screens;
@@ -131,16 +114,12 @@ BENCHMARK(BM_StallMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Figures& f = figures;
-    std::printf(
-        "area of %d stalls: query alone %.4f s, area opened and laid out %.4f s, ratio %.2f (goal <= 3)\n",
-        Stalls, f.query, f.open, f.query > 0 ? f.open / f.query : 0.0);
-    std::printf("%d screens painted: mean %.2f ms, slowest %.2f ms (goal <= 16 ms)\n", f.screens,
-                f.screenMean * 1000, f.screenWorst * 1000);
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv, [] {
+        const Figures& f = figures;
+        std::printf(
+            "area of %d stalls: query alone %.4f s, area opened and laid out %.4f s, ratio %.2f (goal <= 3)\n",
+            Stalls, f.query, f.open, f.query > 0 ? f.open / f.query : 0.0);
+        std::printf("%d screens painted: mean %.2f ms, slowest %.2f ms (goal <= 16 ms)\n", f.screens,
+                    f.screenMean * 1000, f.screenWorst * 1000);
+    });
 }

@@ -4,6 +4,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include "app/DataModules.h"
+#include "app/Database.h"
 #include "app/DatabaseFiles.h"
 #include "app/StartUp.h"
 #include "app/SysParam.h"
@@ -32,6 +33,13 @@ protected:
     }
 
     QString dataFile(const QString& name) const { return QDir(dataFolder.path()).filePath(name); }
+
+    // Opens the data folder's application database on the data module, as the login does.
+    void openApplicationDatabase()
+    {
+        dorvex::OpenJetDatabase(modules.UserADOConnection, dataFile(dorvex::ApplicationDatabaseFile),
+                                dorvex::SystemDatabasePassword);
+    }
 
     // Runs a statement on the application database behind the data sets' back.
     void app(const QString& sql, const QVariantList& params = {})

@@ -17,8 +17,7 @@ protected:
     {
         DesktopDataFolder::SetUp();
         dorvex::OpenCatalogueTables();
-        dorvex::OpenJetDatabase(modules.UserADOConnection, dataFile(dorvex::ApplicationDatabaseFile),
-                                dorvex::SystemDatabasePassword);
+        openApplicationDatabase();
         dorvex::SysParam.WorkDate = QDate(2024, 3, 5);
         app(QStringLiteral("INSERT INTO NM_007 (XH, GQMC) VALUES (1, '东区')"));
         app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, TWXH, TWLX, TWMJ, YZJG, YZXM, KSRQ, ZYQX) "

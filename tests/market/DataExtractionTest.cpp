@@ -30,7 +30,7 @@ protected:
         DesktopDataFolder::SetUp();
         SysParam.DataPath = dataFolder.path() + QLatin1Char('/');
         ASSERT_TRUE(QFile::copy(dataFile(TemplateDatabaseFile), program.path() + TemplateDatabaseFile));
-        OpenJetDatabase(modules.UserADOConnection, dataFile(ApplicationDatabaseFile), SystemDatabasePassword);
+        openApplicationDatabase();
         app(QStringLiteral("INSERT INTO NM_007 (XH, GQMC) VALUES (1, 'O''区')"));
         app(QStringLiteral("INSERT INTO NM_001 (SSGQ, TWBH, YZJG) VALUES ('O''区', '1', 1234.5678)"));
         app(QStringLiteral(

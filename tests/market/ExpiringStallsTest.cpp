@@ -25,7 +25,7 @@ protected:
     {
         DesktopDataFolder::SetUp();
         OpenCatalogueTables();
-        OpenJetDatabase(modules.UserADOConnection, dataFile(ApplicationDatabaseFile), SystemDatabasePassword);
+        openApplicationDatabase();
         app(QStringLiteral("DELETE FROM NM_001"));
     }
 

@@ -35,7 +35,7 @@ protected:
     {
         DesktopDataFolder::SetUp();
         OpenCatalogueTables();
-        OpenJetDatabase(modules.UserADOConnection, dataFile(ApplicationDatabaseFile), SystemDatabasePassword);
+        openApplicationDatabase();
         SysParam.WorkDate = QDate(2024, 1, 31);
         app(QStringLiteral("INSERT INTO NM_007 (XH, GQMC) VALUES (1, ?), (2, ?)"), {Quoted, Other});
     }

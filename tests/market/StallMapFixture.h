@@ -21,8 +21,7 @@ protected:
     {
         DesktopDataFolder::SetUp();
         dorvex::OpenCatalogueTables();
-        dorvex::OpenJetDatabase(modules.UserADOConnection, dataFile(dorvex::ApplicationDatabaseFile),
-                                dorvex::SystemDatabasePassword);
+        openApplicationDatabase();
         ASSERT_TRUE(QFile::copy(QStringLiteral(":/icons/Message.BMP"),
                                 program.path() + QStringLiteral("Message.BMP")));
         app(QStringLiteral("DELETE FROM NM_001"));

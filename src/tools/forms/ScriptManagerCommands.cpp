@@ -712,24 +712,22 @@ void TScriptManagerForm::ChooseFontClick()
 
 void TScriptManagerForm::ForegroundClick()
 {
-    TScriptPage* page = activePage();
-    if (page == nullptr)
-        return;
-    QPalette palette = page->Editor->palette();
-    if (const std::optional<QColor> colour = ui::prompter().chooseColour(palette.color(QPalette::Text))) {
-        palette.setColor(QPalette::Text, *colour);
-        page->Editor->setPalette(palette);
-    }
+    chooseEditorColour(QPalette::Text);
 }
 
 void TScriptManagerForm::BackgroundClick()
+{
+    chooseEditorColour(QPalette::Base);
+}
+
+void TScriptManagerForm::chooseEditorColour(QPalette::ColorRole role)
 {
     TScriptPage* page = activePage();
     if (page == nullptr)
         return;
     QPalette palette = page->Editor->palette();
-    if (const std::optional<QColor> colour = ui::prompter().chooseColour(palette.color(QPalette::Base))) {
-        palette.setColor(QPalette::Base, *colour);
+    if (const std::optional<QColor> colour = ui::prompter().chooseColour(palette.color(role))) {
+        palette.setColor(role, *colour);
         page->Editor->setPalette(palette);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPalette>
 #include <QPointer>
 #include <memory>
 
@@ -152,6 +153,8 @@ private:
     // Asks about each unsaved page, last to first; false when one was cancelled.
     bool confirmUnsavedPages();
     void changeFontSize(int step);
+    // Lets the user choose the active editor's text or background colour.
+    void chooseEditorColour(QPalette::ColorRole role);
     void applyGridHeight();
     int gridHeight() const;
     // Searches from the end of the selection; beeps when nothing is found.
