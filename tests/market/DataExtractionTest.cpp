@@ -262,11 +262,17 @@ TEST_F(DataExtractionTest, TheWindowStartsOnTheWorkingDateAsksBeforeOverwritingA
     // A day the month does not have is refused before anything is written.
     form.setStartDate(QDate(2005, 2, 28));
     form.StartDay->setValue(30);
-    prompter.answerFolder(into.path());
-    EXPECT_THROW(form.BtnRun->click(), AppError);
+    prompter.answerFolder(into.path()).answer(ui::Answer::Ok);
+    form.BtnRun->click();
+    EXPECT_EQ(prompter.prompts().back().text, QStringLiteral("起始日期2005年2月30日不存在，请改正。"));
     EXPECT_EQ(counts(target()), expected(2));
 
     // The data folder is refused.
-    prompter.answerFolder(dataFolder.path());
-    EXPECT_THROW(form.BtnRun->click(), AppError);
+    form.StartDay->setValue(28);
+    const auto asked = prompter.prompts().size();
+    prompter.answerFolder(dataFolder.path()).answer(ui::Answer::Ok);
+    form.BtnRun->click();
+    ASSERT_EQ(prompter.prompts().size(), asked + 2);
+    EXPECT_EQ(prompter.prompts().back().text, FolderInUseMessage);
+    EXPECT_EQ(counts(target()), expected(2));
 }

@@ -11,6 +11,7 @@
 #include "app/forms/StartMenu.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,7 +123,8 @@ void TFormSys::buildStartMenu()
         } else {
             item = menu->addAction(line.caption);
             const QString caption = line.caption;
-            connect(item, &QAction::triggered, this, [this, caption] { runCommand(caption); });
+            connect(item, &QAction::triggered, this,
+                    ui::showingErrors([this, caption] { runCommand(caption); }));
         }
         menuItems_.insert(line.caption, item);
     }
@@ -147,7 +149,8 @@ QWidget* TFormSys::buildShortcutColumn()
         button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"
                                              "QToolButton:hover { background: rgba(255,255,255,40); }"
                                              "QToolButton:disabled { color: rgba(255,255,255,110); }"));
-        connect(button, &QToolButton::clicked, this, [this, caption] { runCommand(caption); });
+        connect(button, &QToolButton::clicked, this,
+                ui::showingErrors([this, caption] { runCommand(caption); }));
         shortcutButtons_.insert(caption, button);
         column->addWidget(button);
     }
@@ -171,7 +174,7 @@ QFrame* TFormSys::buildTaskBar()
     StartBtn->setIconSize(QSize(22, 22));
     StartBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     StartBtn->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; padding: 0 8px; }"));
-    connect(StartBtn, &QToolButton::clicked, this, &TFormSys::StartBtnClick);
+    connect(StartBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TFormSys::StartBtnClick));
     layout->addWidget(StartBtn);
 
     const QList<std::pair<QString, QString>> quickLaunch{
@@ -187,7 +190,8 @@ QFrame* TFormSys::buildTaskBar()
         QuickLaunchButtons.append(button);
         layout->addWidget(button);
     }
-    connect(QuickLaunchButtons[1], &QToolButton::clicked, this, &TFormSys::MinimiseProgram);
+    connect(QuickLaunchButtons[1], &QToolButton::clicked, this,
+            ui::showingErrors(this, &TFormSys::MinimiseProgram));
     connect(QuickLaunchButtons.last(), &QToolButton::clicked, this, &QWidget::close);
 
     TaskText = new QLabel(QStringLiteral("  市场管理信息系统"), bar);
@@ -198,8 +202,8 @@ QFrame* TFormSys::buildTaskBar()
     UserBtn = trayButton(bar, QStringLiteral("user"));
     DateBtn = trayButton(bar, QStringLiteral("calendar"));
     DateBtn->setIcon(QIcon(QStringLiteral(":/icons/calendar.png")));
-    connect(UserBtn, &QToolButton::clicked, this, &TFormSys::UserBtnClick);
-    connect(DateBtn, &QToolButton::clicked, this, &TFormSys::DateBtnClick);
+    connect(UserBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TFormSys::UserBtnClick));
+    connect(DateBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TFormSys::DateBtnClick));
     layout->addWidget(UserBtn);
     layout->addWidget(DateBtn);
     return bar;

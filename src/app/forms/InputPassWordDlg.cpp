@@ -8,6 +8,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -64,12 +65,13 @@ TInputPassWordDlg::TInputPassWordDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(OkBtn, &QPushButton::clicked, this, &TInputPassWordDlg::OkBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TInputPassWordDlg::OkBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     // The expected password follows the list when it loses the focus, and also when the
     // choice changes, so that Enter pressed in the list checks against the entry shown.
     YHMC_BOX->installEventFilter(this);
-    connect(YHMC_BOX, &QComboBox::currentIndexChanged, this, &TInputPassWordDlg::LoadExpectedPassword);
+    connect(YHMC_BOX, &QComboBox::currentIndexChanged, this,
+            ui::showingErrors(this, &TInputPassWordDlg::LoadExpectedPassword));
     PASS_Edit->setFocus();
 }
 

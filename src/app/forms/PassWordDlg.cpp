@@ -7,6 +7,7 @@
 #include "platform/error/AppError.h"
 #include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -65,7 +66,7 @@ TPassWordDlg::TPassWordDlg(QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 
     UserNameLabel->setText(SysParam.CurrentUser.UserName);
-    connect(OkBtn, &QPushButton::clicked, this, &TPassWordDlg::OkBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TPassWordDlg::OkBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,10 +51,14 @@ CatalogueEditorDialog::CatalogueEditorDialog(const QString& caption, db::DataSou
     layout->addLayout(rows_);
     layout->addLayout(buttons);
 
-    connect(BtnAdd, &QPushButton::clicked, this, &CatalogueEditorDialog::BtnAddClick);
-    connect(BtnDelete, &QPushButton::clicked, this, &CatalogueEditorDialog::BtnDeleteClick);
-    connect(BtnSave, &QPushButton::clicked, this, &CatalogueEditorDialog::BtnSaveClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &CatalogueEditorDialog::BtnCancelClick);
+    connect(BtnAdd, &QPushButton::clicked, this,
+            ui::showingErrors(this, &CatalogueEditorDialog::BtnAddClick));
+    connect(BtnDelete, &QPushButton::clicked, this,
+            ui::showingErrors(this, &CatalogueEditorDialog::BtnDeleteClick));
+    connect(BtnSave, &QPushButton::clicked, this,
+            ui::showingErrors(this, &CatalogueEditorDialog::BtnSaveClick));
+    connect(BtnCancel, &QPushButton::clicked, this,
+            ui::showingErrors(this, &CatalogueEditorDialog::BtnCancelClick));
     listening_ =
         connect(&source_, &db::DataSource::stateChanged, this, &CatalogueEditorDialog::updateButtons);
     // A delete leaves the state as it was but may take the last record.

@@ -9,13 +9,14 @@
 #include "dictionary/forms/FormDD_FLD.h"
 #include "dictionary/forms/FormDD_SET.h"
 #include "platform/db/QueryCursor.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/GridListPrint.h"
 #include "platform/ui/KeepOpenOnEscape.h"
-#include "platform/ui/DataSetModel.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -96,8 +97,10 @@ TDDMMainForm::TDDMMainForm(QWidget* parent)
     // Reopening a catalogue cursor makes its fields and grid columns anew.
     connect(&DBGridEh1->dataModel(), &QAbstractItemModel::modelReset, this, &TDDMMainForm::dressSetGrid);
     connect(&DBGridEh2->dataModel(), &QAbstractItemModel::modelReset, this, &TDDMMainForm::dressItemGrid);
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TDDMMainForm::EditDataSet);
-    connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TDDMMainForm::EditDataItems);
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this,
+            ui::showingErrors(this, &TDDMMainForm::EditDataSet));
+    connect(DBGridEh2, &QAbstractItemView::doubleClicked, this,
+            ui::showingErrors(this, &TDDMMainForm::EditDataItems));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,23 +155,24 @@ void TDDMMainForm::buildMenu()
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
     QMenu* tools = MainMenu->addMenu(QStringLiteral("工具"));
     connect(tools->addAction(QStringLiteral("编辑数据集")), &QAction::triggered, this,
-            &TDDMMainForm::EditDataSet);
+            ui::showingErrors(this, &TDDMMainForm::EditDataSet));
     connect(tools->addAction(QStringLiteral("编辑数据项")), &QAction::triggered, this,
-            &TDDMMainForm::EditDataItems);
+            ui::showingErrors(this, &TDDMMainForm::EditDataItems));
     tools->addSeparator();
     connect(tools->addAction(QStringLiteral("生成SQL语句")), &QAction::triggered, this,
-            &TDDMMainForm::GenerateSqlClick);
+            ui::showingErrors(this, &TDDMMainForm::GenerateSqlClick));
     tools->addSeparator();
     connect(tools->addAction(QStringLiteral("删除对应表")), &QAction::triggered, this,
-            &TDDMMainForm::DropTableClick);
+            ui::showingErrors(this, &TDDMMainForm::DropTableClick));
     connect(tools->addAction(QStringLiteral("创建对应表")), &QAction::triggered, this,
-            &TDDMMainForm::CreateTableClick);
+            ui::showingErrors(this, &TDDMMainForm::CreateTableClick));
     MainMenu->addMenu(QStringLiteral("关于"))->addAction(QStringLiteral("关于"));
 }
 
 QWidget* TDDMMainForm::buildLocateBar()
 {
-    connect(LocateEdit, &QLineEdit::returnPressed, this, &TDDMMainForm::LocateEditEnter);
+    connect(LocateEdit, &QLineEdit::returnPressed, this,
+            ui::showingErrors(this, &TDDMMainForm::LocateEditEnter));
     return makeLocateBar(this, QStringLiteral("转到指定的数据集："), *LocateEdit);
 }
 

@@ -4,12 +4,13 @@
 #include "dictionary/Catalogue.h"
 #include "dictionary/CatalogueNames.h"
 #include "dictionary/EditorLayout.h"
-#include "platform/ui/FilterForm.h"
 #include "platform/error/AppError.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/FilterForm.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,16 +150,18 @@ TEditTableForm::TEditTableForm(QWidget* parent)
                 [this, area](const QPoint& at) { PopupMenu1->popup(area->mapToGlobal(at)); });
     }
 
-    connect(BtnSave, &QPushButton::clicked, this, &TEditTableForm::BtnSaveClick);
-    connect(BtnSearch, &QPushButton::clicked, this, &TEditTableForm::BtnSearchClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &TEditTableForm::BtnCancelClick);
+    connect(BtnSave, &QPushButton::clicked, this, ui::showingErrors(this, &TEditTableForm::BtnSaveClick));
+    connect(BtnSearch, &QPushButton::clicked, this, ui::showingErrors(this, &TEditTableForm::BtnSearchClick));
+    connect(BtnCancel, &QPushButton::clicked, this, ui::showingErrors(this, &TEditTableForm::BtnCancelClick));
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::close);
-    connect(PMenu_ADD, &QAction::triggered, this, &TEditTableForm::Append);
-    connect(PMenu_ADDS, &QAction::triggered, this, &TEditTableForm::CopyAppend);
-    connect(PMenu_Save, &QAction::triggered, this, &TEditTableForm::BtnSaveClick);
-    connect(PMenu_Cancel, &QAction::triggered, this, &TEditTableForm::BtnCancelClick);
-    connect(PMenu_Delete, &QAction::triggered, this, &TEditTableForm::Delete);
-    connect(PMenu_Search, &QAction::triggered, this, &TEditTableForm::BtnSearchClick);
+    connect(PMenu_ADD, &QAction::triggered, this, ui::showingErrors(this, &TEditTableForm::Append));
+    connect(PMenu_ADDS, &QAction::triggered, this, ui::showingErrors(this, &TEditTableForm::CopyAppend));
+    connect(PMenu_Save, &QAction::triggered, this, ui::showingErrors(this, &TEditTableForm::BtnSaveClick));
+    connect(PMenu_Cancel, &QAction::triggered, this,
+            ui::showingErrors(this, &TEditTableForm::BtnCancelClick));
+    connect(PMenu_Delete, &QAction::triggered, this, ui::showingErrors(this, &TEditTableForm::Delete));
+    connect(PMenu_Search, &QAction::triggered, this,
+            ui::showingErrors(this, &TEditTableForm::BtnSearchClick));
     connect(PMenu_Exit, &QAction::triggered, this, &QDialog::close);
 
     connect(&Source_New, &db::DataSource::stateChanged, this, &TEditTableForm::updateActions);

@@ -8,6 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/PrintWindows.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -125,12 +126,15 @@ TBillAdjustForm::TBillAdjustForm(QWidget* parent)
     layout->addWidget(StatusBar);
     resize(860, 520);
 
-    connect(ActPrint, &QAction::triggered, this, &TBillAdjustForm::ActPrintClick);
+    connect(ActPrint, &QAction::triggered, this, ui::showingErrors(this, &TBillAdjustForm::ActPrintClick));
     connect(ActExit, &QAction::triggered, this, &QDialog::reject);
     PrinterBoxChange();
-    connect(PrinterBox, &QComboBox::currentIndexChanged, this, &TBillAdjustForm::PrinterBoxChange);
-    connect(OffsetRight, &QDoubleSpinBox::valueChanged, this, &TBillAdjustForm::OffsetChange);
-    connect(OffsetDown, &QDoubleSpinBox::valueChanged, this, &TBillAdjustForm::OffsetChange);
+    connect(PrinterBox, &QComboBox::currentIndexChanged, this,
+            ui::showingErrors(this, &TBillAdjustForm::PrinterBoxChange));
+    connect(OffsetRight, &QDoubleSpinBox::valueChanged, this,
+            ui::showingErrors(this, &TBillAdjustForm::OffsetChange));
+    connect(OffsetDown, &QDoubleSpinBox::valueChanged, this,
+            ui::showingErrors(this, &TBillAdjustForm::OffsetChange));
 }
 
 TBillAdjustForm::~TBillAdjustForm()

@@ -13,6 +13,7 @@
 #include "platform/ui/FieldDataLink.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -112,17 +113,18 @@ TBillForm::TBillForm(std::unique_ptr<market::BillBook> book, BillFormSetup setup
                 button->click();
         });
 
-    connect(BtnNewBill, &QPushButton::clicked, this, &TBillForm::BtnNewBillClick);
-    connect(BtnSaveBill, &QPushButton::clicked, this, &TBillForm::BtnSaveBillClick);
-    connect(BtnDeleteBill, &QToolButton::clicked, this, &TBillForm::BtnDeleteBillClick);
-    connect(BtnSettings, &QPushButton::clicked, this, &TBillForm::BtnSettingsClick);
-    connect(BtnAdd, &QPushButton::clicked, this, &TBillForm::BtnAddClick);
-    connect(BtnDelete, &QPushButton::clicked, this, &TBillForm::BtnDeleteClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &TBillForm::BtnCancelClick);
-    connect(BtnSave, &QPushButton::clicked, this, &TBillForm::BtnSaveClick);
-    connect(BtnPreview, &QPushButton::clicked, this, &TBillForm::BtnPreviewClick);
-    connect(BtnPrint, &QPushButton::clicked, this, &TBillForm::BtnPrintClick);
-    connect(BtnExit, &QPushButton::clicked, this, &TBillForm::reject);
+    connect(BtnNewBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnNewBillClick));
+    connect(BtnSaveBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSaveBillClick));
+    connect(BtnDeleteBill, &QToolButton::clicked, this,
+            ui::showingErrors(this, &TBillForm::BtnDeleteBillClick));
+    connect(BtnSettings, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSettingsClick));
+    connect(BtnAdd, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnAddClick));
+    connect(BtnDelete, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnDeleteClick));
+    connect(BtnCancel, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnCancelClick));
+    connect(BtnSave, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSaveClick));
+    connect(BtnPreview, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnPreviewClick));
+    connect(BtnPrint, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnPrintClick));
+    connect(BtnExit, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::reject));
 
     for (db::DataSource* source : {&book_->billSource(), &book_->lineSource()}) {
         connect(source, &db::DataSource::stateChanged, this, &TBillForm::updateButtons);
@@ -183,7 +185,8 @@ QWidget* TBillForm::buildLines()
                     box->addItems(choices);
                     box->setDataSource(source);
                     box->setDataField(column.field);
-                    connect(box, &QComboBox::activated, this, [this, box] { choiceMade(box->currentText()); });
+                    connect(box, &QComboBox::activated, this,
+                            ui::showingErrors([this, box] { choiceMade(box->currentText()); }));
                     control = box;
                 } else if (column.kind == BillLineColumn::Kind::Money) {
                     auto* box = new market::MoneyEdit(panel);

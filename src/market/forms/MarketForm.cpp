@@ -13,6 +13,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/DateRec.h"
 #include "reports/forms/ChartForm.h"
 
@@ -97,12 +98,14 @@ TMarketForm::TMarketForm(QWidget* parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
-    connect(MenuColor, &QAction::triggered, this, &TMarketForm::MenuColorClick);
-    connect(MenuChart, &QAction::triggered, this, &TMarketForm::MenuChartClick);
-    connect(MenuLocate, &QAction::triggered, this, &TMarketForm::MenuLocateClick);
-    connect(MenuByExpiry, &QAction::toggled, this, &TMarketForm::setColouredByExpiry);
+    connect(MenuColor, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuColorClick));
+    connect(MenuChart, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuChartClick));
+    connect(MenuLocate, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuLocateClick));
+    connect(MenuByExpiry, &QAction::toggled, this,
+            ui::showingErrors(this, &TMarketForm::setColouredByExpiry));
     connect(MenuExit, &QAction::triggered, this, &QDialog::reject);
-    connect(AreaList, &QListWidget::itemDoubleClicked, this, &TMarketForm::AreaListDblClick);
+    connect(AreaList, &QListWidget::itemDoubleClicked, this,
+            ui::showingErrors(this, &TMarketForm::AreaListDblClick));
     connect(StallMap, &TStallMapView::stallActivated, this, &TMarketForm::StallClick);
 
     // Without the area list the window still opens, empty, after saying why.

@@ -12,6 +12,7 @@
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -126,9 +127,10 @@ TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget*
     setTabOrder(previous, BtnExit);
     new ui::EnterAsTab(this);
 
-    connect(BtnClear, &QPushButton::clicked, this, &TOwnerForm::BtnClearClick);
-    connect(BtnExit, &QPushButton::clicked, this, &TOwnerForm::reject);
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TOwnerForm::focusChanged);
+    connect(BtnClear, &QPushButton::clicked, this, ui::showingErrors(this, &TOwnerForm::BtnClearClick));
+    connect(BtnExit, &QPushButton::clicked, this, ui::showingErrors(this, &TOwnerForm::reject));
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, ui::showingErrors(this, &TOwnerForm::focusChanged));
     SFZH_Edit->setFocus();
 }
 

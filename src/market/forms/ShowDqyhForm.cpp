@@ -3,6 +3,7 @@
 #include "market/ExpiringStalls.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ TShowDqyhForm::TShowDqyhForm(QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(520, 400);
 
-    connect(BtnPrint, &QPushButton::clicked, this, &TShowDqyhForm::BtnPrintClick);
+    connect(BtnPrint, &QPushButton::clicked, this, ui::showingErrors(this, &TShowDqyhForm::BtnPrintClick));
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 

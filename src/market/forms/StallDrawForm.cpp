@@ -12,6 +12,7 @@
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,18 +118,20 @@ TStallDrawForm::TStallDrawForm(market::DrawMode mode, QWidget* parent)
     resize(760, 640);
     new ui::EnterAsTab(this);
 
-    connect(BtnAdd, &QPushButton::clicked, this, &TStallDrawForm::BtnAddClick);
-    connect(BtnAddAll, &QPushButton::clicked, this, &TStallDrawForm::BtnAddAllClick);
-    connect(BtnRemove, &QPushButton::clicked, this, &TStallDrawForm::BtnRemoveClick);
-    connect(BtnRemoveAll, &QPushButton::clicked, this, &TStallDrawForm::BtnRemoveAllClick);
-    connect(BtnDraw, &QPushButton::clicked, this, &TStallDrawForm::BtnDrawClick);
-    connect(BtnPrint, &QPushButton::clicked, this, &TStallDrawForm::BtnPrintClick);
-    connect(BtnSave, &QPushButton::clicked, this, &TStallDrawForm::BtnSaveClick);
+    connect(BtnAdd, &QPushButton::clicked, this, ui::showingErrors(this, &TStallDrawForm::BtnAddClick));
+    connect(BtnAddAll, &QPushButton::clicked, this, ui::showingErrors(this, &TStallDrawForm::BtnAddAllClick));
+    connect(BtnRemove, &QPushButton::clicked, this, ui::showingErrors(this, &TStallDrawForm::BtnRemoveClick));
+    connect(BtnRemoveAll, &QPushButton::clicked, this,
+            ui::showingErrors(this, &TStallDrawForm::BtnRemoveAllClick));
+    connect(BtnDraw, &QPushButton::clicked, this, ui::showingErrors(this, &TStallDrawForm::BtnDrawClick));
+    connect(BtnPrint, &QPushButton::clicked, this, ui::showingErrors(this, &TStallDrawForm::BtnPrintClick));
+    connect(BtnSave, &QPushButton::clicked, this, ui::showingErrors(this, &TStallDrawForm::BtnSaveClick));
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fillAreas();
     AreaBoxChange();
-    connect(AreaBox, &QComboBox::currentIndexChanged, this, &TStallDrawForm::AreaBoxChange);
+    connect(AreaBox, &QComboBox::currentIndexChanged, this,
+            ui::showingErrors(this, &TStallDrawForm::AreaBoxChange));
 }
 
 void TStallDrawForm::fillAreas()

@@ -6,6 +6,7 @@
 #include "market/DataExtraction.h"
 #include "platform/error/AppError.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -99,9 +100,9 @@ TTJDBDataForm::TTJDBDataForm(QWidget* parent)
     setStartDate(SysParam.WorkDate);
     setEndDate(SysParam.WorkDate);
 
-    connect(BtnRun, &QPushButton::clicked, this, &TTJDBDataForm::BtnRunClick);
+    connect(BtnRun, &QPushButton::clicked, this, ui::showingErrors(this, &TTJDBDataForm::BtnRunClick));
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnCancel, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+    connect(BtnCancel, &QPushButton::clicked, this, ui::showingErrors([this] { cancelRequested_ = true; }));
 }
 
 void TTJDBDataForm::setStartDate(const QDate& date)

@@ -1,6 +1,7 @@
 #include "platform/ui/CalendarForm.h"
 
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -91,12 +92,15 @@ TCalendarForm::TCalendarForm(QWidget* parent, QDate today)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Calendar, &QCalendarWidget::selectionChanged, this, &TCalendarForm::CalendarChange);
+    connect(Calendar, &QCalendarWidget::selectionChanged, this,
+            ui::showingErrors(this, &TCalendarForm::CalendarChange));
     connect(Calendar, &QCalendarWidget::activated, this, &QDialog::accept);
     connect(YearEdit, &YearUpDownEdit::stepped, this, &TCalendarForm::YearUpDownClick);
-    connect(MonthComboBox, &QComboBox::activated, this, &TCalendarForm::MonthComboBoxChange);
-    connect(TodayCheckBox, &QCheckBox::clicked, this, &TCalendarForm::TodayCheckBoxClick);
-    connect(OkButton, &QPushButton::clicked, this, &TCalendarForm::OkButtonClick);
+    connect(MonthComboBox, &QComboBox::activated, this,
+            ui::showingErrors(this, &TCalendarForm::MonthComboBoxChange));
+    connect(TodayCheckBox, &QCheckBox::clicked, this,
+            ui::showingErrors(this, &TCalendarForm::TodayCheckBoxClick));
+    connect(OkButton, &QPushButton::clicked, this, ui::showingErrors(this, &TCalendarForm::OkButtonClick));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     setDate(today_);

@@ -6,6 +6,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -58,9 +59,10 @@ TConnectionBuildDlg::TConnectionBuildDlg(const QString& connectionString, QWidge
     PasswordEdit->setText(pieces.password);
     providerChanged();
 
-    connect(ProviderBox, &QComboBox::currentIndexChanged, this, [this] { providerChanged(); });
-    connect(BtnBrowse, &QPushButton::clicked, this, [this] { BtnBrowseClick(); });
-    connect(BtnTest, &QPushButton::clicked, this, [this] { BtnTestClick(); });
+    connect(ProviderBox, &QComboBox::currentIndexChanged, this,
+            ui::showingErrors([this] { providerChanged(); }));
+    connect(BtnBrowse, &QPushButton::clicked, this, ui::showingErrors([this] { BtnBrowseClick(); }));
+    connect(BtnTest, &QPushButton::clicked, this, ui::showingErrors([this] { BtnTestClick(); }));
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ConnectionLinkFile.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -51,10 +52,10 @@ TConnectionEditForm::TConnectionEditForm(const QString& connectionString, QWidge
     resize(640, sizeHint().height());
     sourceChanged();
 
-    connect(UseLinkFile, &QRadioButton::toggled, this, [this] { sourceChanged(); });
-    connect(BtnBrowseLink, &QPushButton::clicked, this, [this] { BtnBrowseLinkClick(); });
-    connect(BtnBuild, &QPushButton::clicked, this, [this] { BtnBuildClick(); });
-    connect(BtnSaveLink, &QPushButton::clicked, this, [this] { BtnSaveLinkClick(); });
+    connect(UseLinkFile, &QRadioButton::toggled, this, ui::showingErrors([this] { sourceChanged(); }));
+    connect(BtnBrowseLink, &QPushButton::clicked, this, ui::showingErrors([this] { BtnBrowseLinkClick(); }));
+    connect(BtnBuild, &QPushButton::clicked, this, ui::showingErrors([this] { BtnBuildClick(); }));
+    connect(BtnSaveLink, &QPushButton::clicked, this, ui::showingErrors([this] { BtnSaveLinkClick(); }));
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/FieldValue.h"
+#include "platform/ui/ShowingErrors.h"
 
 namespace dorvex::ui {
 
@@ -9,7 +10,7 @@ DbCheckBox::DbCheckBox(QWidget* parent) : QCheckBox(parent)
 {
     bind(this,
          {[this](const QVariant& value) { showValue(value); }, [this] { return content(); }, [](bool) {}});
-    connect(this, &QCheckBox::clicked, this, [this] { dataLink().edit(); });
+    connect(this, &QCheckBox::clicked, this, ui::showingErrors([this] { dataLink().edit(); }));
 }
 
 bool DbCheckBox::boundToYesNo() const

@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldValue.h"
 #include "platform/ui/PasswordBox.h"
+#include "platform/ui/ShowingErrors.h"
 
 namespace dorvex::ui {
 
@@ -10,7 +11,7 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
     bind(this,
          {[this](const QVariant& value) { setText(db::valueText(value)); },
           [this] { return QVariant(text()); }, [this](bool readOnly) { QLineEdit::setReadOnly(readOnly); }});
-    connect(this, &QLineEdit::textEdited, this, &DbEdit::userEdited);
+    connect(this, &QLineEdit::textEdited, this, ui::showingErrors(this, &DbEdit::userEdited));
 }
 
 void DbEdit::setPasswordEcho(bool password)

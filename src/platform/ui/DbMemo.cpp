@@ -1,6 +1,7 @@
 #include "platform/ui/DbMemo.h"
 
 #include "platform/db/FieldValue.h"
+#include "platform/ui/ShowingErrors.h"
 
 namespace dorvex::ui {
 
@@ -13,10 +14,10 @@ DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
                 },
                 [this] { return QVariant(toPlainText()); },
                 [this](bool readOnly) { QPlainTextEdit::setReadOnly(readOnly); }});
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!loading_)
-            dataLink().edit();
-    });
+    connect(this, &QPlainTextEdit::textChanged, this, ui::showingErrors([this] {
+                if (!loading_)
+                    dataLink().edit();
+            }));
 }
 
 } // namespace dorvex::ui

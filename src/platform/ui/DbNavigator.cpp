@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -41,7 +42,8 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent)
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(look.icon))));
         button->setToolTip(look.hint);
         button->setObjectName(QLatin1String(look.icon));
-        connect(button, &QToolButton::clicked, this, [this, which = look.button] { doAction(which); });
+        connect(button, &QToolButton::clicked, this,
+                ui::showingErrors([this, which = look.button] { doAction(which); }));
         layout->addWidget(button);
         buttons_.insert(look.button, button);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,7 +44,7 @@ PagePreview::PagePreview(print::PrintJob job, QWidget* parent)
         const QSize room = scroll_->viewport()->size();
         setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
     });
-    tools->addAction(QStringLiteral("页宽"), this, &PagePreview::fitWidth);
+    tools->addAction(QStringLiteral("页宽"), this, ui::showingErrors(this, &PagePreview::fitWidth));
     tools->addSeparator();
     print_ = tools->addAction(QStringLiteral("打印"), this, [this] { printWithNotice(job_); });
     pdf_ = tools->addAction(QStringLiteral("导出PDF"), this, [this] { savePdf(); });
@@ -62,7 +63,7 @@ PagePreview::PagePreview(print::PrintJob job, QWidget* parent)
         resize(screen->availableGeometry().size() * 4 / 5);
 
     // The rest of the pages are laid out a slice at a time, so the window answers meanwhile.
-    connect(layout_, &QTimer::timeout, this, &PagePreview::layOutSome);
+    connect(layout_, &QTimer::timeout, this, ui::showingErrors(this, &PagePreview::layOutSome));
     if (!source_->counted())
         layout_->start(0);
     render();

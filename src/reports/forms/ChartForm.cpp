@@ -4,6 +4,7 @@
 #include "app/Folders.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/forms/ChartDrawing.h"
 #include "reports/forms/ChartOutput.h"
 
@@ -143,16 +144,19 @@ QWidget* TChartForm::makeGraphPage()
         if (Chart() != nullptr)
             Chart()->setTitle(title);
     });
-    connect(XFieldBox, &QComboBox::currentIndexChanged, this, &TChartForm::XFieldBoxChange);
-    connect(YFieldList, &QListWidget::itemChanged, this, &TChartForm::YFieldListClickCheck);
+    connect(XFieldBox, &QComboBox::currentIndexChanged, this,
+            ui::showingErrors(this, &TChartForm::XFieldBoxChange));
+    connect(YFieldList, &QListWidget::itemChanged, this,
+            ui::showingErrors(this, &TChartForm::YFieldListClickCheck));
     connect(LegendBox, &QCheckBox::toggled, this, [this](bool on) { Chart()->legend()->setVisible(on); });
     connect(LabelsBox, &QCheckBox::toggled, this, [this](bool on) { drawing_->setLabelsVisible(on); });
-    connect(PointsUpBtn, &QToolButton::clicked, this, &TChartForm::PointsUpClick);
-    connect(PointsDownBtn, &QToolButton::clicked, this, &TChartForm::PointsDownClick);
-    connect(FirstPageBtn, &QToolButton::clicked, this, &TChartForm::FirstPageClick);
-    connect(PriorPageBtn, &QToolButton::clicked, this, &TChartForm::PriorPageClick);
-    connect(NextPageBtn, &QToolButton::clicked, this, &TChartForm::NextPageClick);
-    connect(LastPageBtn, &QToolButton::clicked, this, &TChartForm::LastPageClick);
+    connect(PointsUpBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TChartForm::PointsUpClick));
+    connect(PointsDownBtn, &QToolButton::clicked, this,
+            ui::showingErrors(this, &TChartForm::PointsDownClick));
+    connect(FirstPageBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TChartForm::FirstPageClick));
+    connect(PriorPageBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TChartForm::PriorPageClick));
+    connect(NextPageBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TChartForm::NextPageClick));
+    connect(LastPageBtn, &QToolButton::clicked, this, ui::showingErrors(this, &TChartForm::LastPageClick));
     return page;
 }
 
@@ -174,18 +178,22 @@ QWidget* TChartForm::makeCurvePage()
     layout->addWidget(kinds);
     layout->addStretch();
 
-    connect(CurveBox, &QComboBox::currentIndexChanged, this, &TChartForm::CurveBoxChange);
-    connect(kindGroup_, &QButtonGroup::idClicked, this, &TChartForm::KindClick);
+    connect(CurveBox, &QComboBox::currentIndexChanged, this,
+            ui::showingErrors(this, &TChartForm::CurveBoxChange));
+    connect(kindGroup_, &QButtonGroup::idClicked, this, ui::showingErrors(this, &TChartForm::KindClick));
     return page;
 }
 
 void TChartForm::buildMenus(QMenuBar* menuBar)
 {
     QMenu* file = menuBar->addMenu(QStringLiteral("文件"));
-    OutputItem = file->addAction(QStringLiteral("输出"), this, &TChartForm::OutputClick);
+    OutputItem =
+        file->addAction(QStringLiteral("输出"), this, ui::showingErrors(this, &TChartForm::OutputClick));
     file->addSeparator();
-    LandscapePrintItem = file->addAction(QStringLiteral("横向打印"), this, &TChartForm::LandscapePrintClick);
-    PortraitPrintItem = file->addAction(QStringLiteral("纵向打印"), this, &TChartForm::PortraitPrintClick);
+    LandscapePrintItem = file->addAction(QStringLiteral("横向打印"), this,
+                                         ui::showingErrors(this, &TChartForm::LandscapePrintClick));
+    PortraitPrintItem = file->addAction(QStringLiteral("纵向打印"), this,
+                                        ui::showingErrors(this, &TChartForm::PortraitPrintClick));
     file->addAction(QStringLiteral("打印设置"))->setEnabled(false);
     file->addSeparator();
     file->addAction(QStringLiteral("退出"))->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/forms/ReportGridModel.h"
 #include "reports/forms/ReportHeader.h"
 
@@ -44,15 +45,20 @@ TGridPrintForm::TGridPrintForm(TDataModules& modules, bool mayStoreLayout, QWidg
     layout->setSpacing(0);
     auto* menus = new QMenuBar(this);
     QMenu* file = menus->addMenu(QStringLiteral("文件"));
-    file->addAction(QStringLiteral("报表预览"), this, &TGridPrintForm::btnSearchClick);
-    file->addAction(QStringLiteral("报表打印"), this, &TGridPrintForm::btnPrintClick);
-    file->addAction(QStringLiteral("导出PDF"), this, &TGridPrintForm::btnPdfClick);
+    file->addAction(QStringLiteral("报表预览"), this,
+                    ui::showingErrors(this, &TGridPrintForm::btnSearchClick));
+    file->addAction(QStringLiteral("报表打印"), this,
+                    ui::showingErrors(this, &TGridPrintForm::btnPrintClick));
+    file->addAction(QStringLiteral("导出PDF"), this, ui::showingErrors(this, &TGridPrintForm::btnPdfClick));
     file->addAction(QStringLiteral("退出"), this, &QDialog::close);
     QMenu* toolsMenu = menus->addMenu(QStringLiteral("工具"));
-    toolsMenu->addAction(QStringLiteral("调整行高"), this, &TGridPrintForm::btnPriorClick);
-    toolsMenu->addAction(QStringLiteral("保存设置"), this, &TGridPrintForm::btnNextClick)->setEnabled(mayStoreLayout_);
+    toolsMenu->addAction(QStringLiteral("调整行高"), this,
+                         ui::showingErrors(this, &TGridPrintForm::btnPriorClick));
+    toolsMenu
+        ->addAction(QStringLiteral("保存设置"), this, ui::showingErrors(this, &TGridPrintForm::btnNextClick))
+        ->setEnabled(mayStoreLayout_);
     toolsMenu->addAction(QStringLiteral("默认设置"), this, [this] { setReportLayout(layout_, title_); });
-    menus->addAction(QStringLiteral("关于"), this, &TGridPrintForm::btnAboutClick);
+    menus->addAction(QStringLiteral("关于"), this, ui::showingErrors(this, &TGridPrintForm::btnAboutClick));
     layout->setMenuBar(menus);
     layout->addWidget(tools_);
     layout->addWidget(grid_, 1);
@@ -63,12 +69,18 @@ TGridPrintForm::~TGridPrintForm() = default;
 
 void TGridPrintForm::buildTools()
 {
-    btnSearch = tools_->addAction(QStringLiteral("预览"), this, &TGridPrintForm::btnSearchClick);
-    btnPrint = tools_->addAction(QStringLiteral("打印"), this, &TGridPrintForm::btnPrintClick);
-    btnPdf = tools_->addAction(QStringLiteral("导出PDF"), this, &TGridPrintForm::btnPdfClick);
-    btnPrior = tools_->addAction(QStringLiteral("精确调整行高"), this, &TGridPrintForm::btnPriorClick);
-    btnNext = tools_->addAction(QStringLiteral("将目前的样式保存"), this, &TGridPrintForm::btnNextClick);
-    btnAbout = tools_->addAction(QStringLiteral("关于"), this, &TGridPrintForm::btnAboutClick);
+    btnSearch = tools_->addAction(QStringLiteral("预览"), this,
+                                  ui::showingErrors(this, &TGridPrintForm::btnSearchClick));
+    btnPrint = tools_->addAction(QStringLiteral("打印"), this,
+                                 ui::showingErrors(this, &TGridPrintForm::btnPrintClick));
+    btnPdf = tools_->addAction(QStringLiteral("导出PDF"), this,
+                               ui::showingErrors(this, &TGridPrintForm::btnPdfClick));
+    btnPrior = tools_->addAction(QStringLiteral("精确调整行高"), this,
+                                 ui::showingErrors(this, &TGridPrintForm::btnPriorClick));
+    btnNext = tools_->addAction(QStringLiteral("将目前的样式保存"), this,
+                                ui::showingErrors(this, &TGridPrintForm::btnNextClick));
+    btnAbout = tools_->addAction(QStringLiteral("关于"), this,
+                                 ui::showingErrors(this, &TGridPrintForm::btnAboutClick));
     btnExit = tools_->addAction(QStringLiteral("退出"), this, &QDialog::close);
     for (QAction* action : {btnSearch, btnPrint, btnPdf, btnPrior, btnNext, btnAbout, btnExit})
         action->setToolTip(action->text());
@@ -89,7 +101,8 @@ void TGridPrintForm::setReportLayout(const reports::ReportLayout& layout, const 
         header->resizeSection(column, layout.columns[column].width);
     setRowHeight(layout.setup.rowHeight > 0 ? layout.setup.rowHeight : grid_->verticalHeader()->defaultSectionSize());
     header->updateGeometry();
-    connect(header, &QHeaderView::sectionResized, this, &TGridPrintForm::updateWidthNotice);
+    connect(header, &QHeaderView::sectionResized, this,
+            ui::showingErrors(this, &TGridPrintForm::updateWidthNotice));
     updateWidthNotice();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/error/AppError.h"
 #include "platform/text/GbCodec.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/Biff4Export.h"
 #include "reports/CountPicture.h"
 #include "reports/ExportFile.h"
@@ -120,19 +121,26 @@ void TGridQueryForm::buildMenus()
             grid_->setFitToWidth(on);
     });
 
-    pmDetail->addAction(QStringLiteral("全部展开"), this, &TGridQueryForm::ExpandAllClick);
-    pmDetail->addAction(QStringLiteral("全部收缩"), this, &TGridQueryForm::CollapseAllClick);
+    pmDetail->addAction(QStringLiteral("全部展开"), this,
+                        ui::showingErrors(this, &TGridQueryForm::ExpandAllClick));
+    pmDetail->addAction(QStringLiteral("全部收缩"), this,
+                        ui::showingErrors(this, &TGridQueryForm::CollapseAllClick));
     pmDetail->addSeparator();
     for (const QString& caption : {QStringLiteral("数据只读开关"), QStringLiteral("插入数据记录"),
                                    QStringLiteral("保存数据记录"), QStringLiteral("删除数据记录")})
         pmDetail->addAction(caption)->setEnabled(false);
     pmDetail->addSeparator();
-    pmDetail->addAction(QStringLiteral("复制选定数据到剪切板"), this, &TGridQueryForm::CopyToClipboardClick);
+    pmDetail->addAction(QStringLiteral("复制选定数据到剪切板"), this,
+                        ui::showingErrors(this, &TGridQueryForm::CopyToClipboardClick));
     pmDetail->addSeparator();
-    pmDetail->addAction(QStringLiteral("保存选定数据到文本"), this, &TGridQueryForm::SaveSelectedToTextClick);
-    pmDetail->addAction(QStringLiteral("保存查询数据到XML"), this, &TGridQueryForm::SaveToXmlClick);
-    pmDetail->addAction(QStringLiteral("保存查询数据到HTML"), this, &TGridQueryForm::SaveToHtmlClick);
-    pmDetail->addAction(QStringLiteral("保存查询数据到EXCEL"), this, &TGridQueryForm::SaveToExcelClick);
+    pmDetail->addAction(QStringLiteral("保存选定数据到文本"), this,
+                        ui::showingErrors(this, &TGridQueryForm::SaveSelectedToTextClick));
+    pmDetail->addAction(QStringLiteral("保存查询数据到XML"), this,
+                        ui::showingErrors(this, &TGridQueryForm::SaveToXmlClick));
+    pmDetail->addAction(QStringLiteral("保存查询数据到HTML"), this,
+                        ui::showingErrors(this, &TGridQueryForm::SaveToHtmlClick));
+    pmDetail->addAction(QStringLiteral("保存查询数据到EXCEL"), this,
+                        ui::showingErrors(this, &TGridQueryForm::SaveToExcelClick));
 }
 
 void TGridQueryForm::PrepareGrid()
@@ -145,7 +153,7 @@ void TGridQueryForm::PrepareGrid()
         grid_->setColumnHidden(column, !rows_->isVisible(column));
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, grid_, 1);
 
-    connect(grid_, &QueryGrid::groupingChanged, this, &TGridQueryForm::showGrouping);
+    connect(grid_, &QueryGrid::groupingChanged, this, ui::showingErrors(this, &TGridQueryForm::showGrouping));
     connect(grid_, &QueryGrid::detailMenuRequested, this, [this](const QPoint& at) { pmDetail->popup(at); });
     summary_->setText(reports::countPicture(reports::TotalCountPicture, rows_->rowCount()));
     grid_->fitColumns();

@@ -2,6 +2,7 @@
 
 #include "app/DataModules.h"
 #include "platform/db/QueryCursor.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/FieldListMoves.h"
 
 #include <QGridLayout>
@@ -78,10 +79,10 @@ TOutputDlg::TOutputDlg(QWidget* owner)
     layout->addLayout(lists);
     layout->addLayout(buttons);
 
-    connect(IncludeBtn, &QPushButton::clicked, this, &TOutputDlg::IncludeBtnClick);
-    connect(IncAllBtn, &QPushButton::clicked, this, &TOutputDlg::IncAllBtnClick);
-    connect(ExcludeBtn, &QPushButton::clicked, this, &TOutputDlg::ExcludeBtnClick);
-    connect(ExAllBtn, &QPushButton::clicked, this, &TOutputDlg::ExAllBtnClick);
+    connect(IncludeBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TOutputDlg::IncludeBtnClick));
+    connect(IncAllBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TOutputDlg::IncAllBtnClick));
+    connect(ExcludeBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TOutputDlg::ExcludeBtnClick));
+    connect(ExAllBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TOutputDlg::ExAllBtnClick));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/FormDialogs.h"
 #include "platform/ui/KeepOpenOnEscape.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/forms/FormRPT_FLD.h"
 #include "reports/forms/FormRPT_SET.h"
@@ -53,11 +54,16 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
     dressSetGrid();
     dressItemGrid();
     // Reopening a catalogue cursor makes its fields and grid columns anew.
-    connect(&DBGridRptSet->dataModel(), &QAbstractItemModel::modelReset, this, &TRPTMainForm::dressSetGrid);
-    connect(&DBGridRptFld->dataModel(), &QAbstractItemModel::modelReset, this, &TRPTMainForm::dressItemGrid);
-    connect(DBGridRptSet, &QAbstractItemView::doubleClicked, this, &TRPTMainForm::EditReportSet);
-    connect(DBGridRptFld, &QAbstractItemView::doubleClicked, this, &TRPTMainForm::EditReportItems);
-    connect(LocateEdit, &QLineEdit::returnPressed, this, &TRPTMainForm::LocateEditEnter);
+    connect(&DBGridRptSet->dataModel(), &QAbstractItemModel::modelReset, this,
+            ui::showingErrors(this, &TRPTMainForm::dressSetGrid));
+    connect(&DBGridRptFld->dataModel(), &QAbstractItemModel::modelReset, this,
+            ui::showingErrors(this, &TRPTMainForm::dressItemGrid));
+    connect(DBGridRptSet, &QAbstractItemView::doubleClicked, this,
+            ui::showingErrors(this, &TRPTMainForm::EditReportSet));
+    connect(DBGridRptFld, &QAbstractItemView::doubleClicked, this,
+            ui::showingErrors(this, &TRPTMainForm::EditReportItems));
+    connect(LocateEdit, &QLineEdit::returnPressed, this,
+            ui::showingErrors(this, &TRPTMainForm::LocateEditEnter));
     catalogueOrder_ = modules.RPT_SET.sortFields();
     QHeaderView* headings = DBGridRptSet->horizontalHeader();
     headings->setSectionsClickable(true);
@@ -136,14 +142,15 @@ void TRPTMainForm::buildMenu()
 {
     QMenu* file = MainMenu->addMenu(QStringLiteral("文件"));
     file->addAction(QStringLiteral("另存"));
-    connect(file->addAction(QStringLiteral("打印")), &QAction::triggered, this, &TRPTMainForm::btnPrintClick);
+    connect(file->addAction(QStringLiteral("打印")), &QAction::triggered, this,
+            ui::showingErrors(this, &TRPTMainForm::btnPrintClick));
     file->addSeparator();
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
     QMenu* tools = MainMenu->addMenu(QStringLiteral("工具"));
     connect(tools->addAction(QStringLiteral("编辑报表集")), &QAction::triggered, this,
-            &TRPTMainForm::EditReportSet);
+            ui::showingErrors(this, &TRPTMainForm::EditReportSet));
     connect(tools->addAction(QStringLiteral("编辑数据项")), &QAction::triggered, this,
-            &TRPTMainForm::EditReportItems);
+            ui::showingErrors(this, &TRPTMainForm::EditReportItems));
     MainMenu->addMenu(QStringLiteral("关于"))->addAction(QStringLiteral("关于"));
 }
 

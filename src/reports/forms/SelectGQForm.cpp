@@ -5,6 +5,7 @@
 #include "dictionary/Catalogue.h"
 #include "platform/db/Quote.h"
 #include "platform/db/TableCursor.h"
+#include "platform/ui/ShowingErrors.h"
 #include "reports/forms/GridPrintForm.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ TSelectGQForm::TSelectGQForm(TDataModules& modules, QWidget* parent)
     areas_->setMinimumWidth(220);
 
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &TSelectGQForm::OkClick);
+    connect(ok_, &QPushButton::clicked, this, ui::showingErrors(this, &TSelectGQForm::OkClick));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

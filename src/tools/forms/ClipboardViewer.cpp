@@ -1,4 +1,5 @@
 #include "tools/forms/ClipboardViewer.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,8 @@ TClipboardViewer::TClipboardViewer(QWidget* parent) : QWidget(parent, Qt::Window
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Contents);
     resize(480, 320);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TClipboardViewer::refresh);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            ui::showingErrors(this, &TClipboardViewer::refresh));
     refresh();
 }
 

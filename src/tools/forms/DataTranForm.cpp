@@ -5,6 +5,7 @@
 #include "platform/ui/ConnectionEditForm.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/ShowingErrors.h"
 #include "tools/FieldMapping.h"
 #include "tools/TransferFieldKinds.h"
 #include "tools/forms/DataUpdateForm.h"
@@ -155,10 +156,12 @@ QWidget* TDataTranForm::buildLeftColumn()
     grid->addWidget(BtnOpenTarget, 1, 2);
     grid->addWidget(SourceFields, 2, 0, 1, 3);
     grid->addWidget(TargetFields, 3, 0, 1, 3);
-    connect(BtnOpenSource, &QToolButton::clicked, this, &TDataTranForm::BtnOpenSourceClick);
-    connect(BtnOpenTarget, &QToolButton::clicked, this, &TDataTranForm::BtnOpenTargetClick);
-    connect(SourceBox, &QComboBox::activated, this, &TDataTranForm::SourceBoxChange);
-    connect(TargetBox, &QComboBox::activated, this, &TDataTranForm::TargetBoxChange);
+    connect(BtnOpenSource, &QToolButton::clicked, this,
+            ui::showingErrors(this, &TDataTranForm::BtnOpenSourceClick));
+    connect(BtnOpenTarget, &QToolButton::clicked, this,
+            ui::showingErrors(this, &TDataTranForm::BtnOpenTargetClick));
+    connect(SourceBox, &QComboBox::activated, this, ui::showingErrors(this, &TDataTranForm::SourceBoxChange));
+    connect(TargetBox, &QComboBox::activated, this, ui::showingErrors(this, &TDataTranForm::TargetBoxChange));
     return column;
 }
 
@@ -175,8 +178,9 @@ QWidget* TDataTranForm::buildMiddleColumn()
     auto* layout = new QVBoxLayout(column);
     layout->addWidget(MappingMemo, 1);
     layout->addLayout(buttons);
-    connect(BtnDerive, &QPushButton::clicked, this, &TDataTranForm::BtnDeriveClick);
-    connect(BtnSaveMapping, &QPushButton::clicked, this, &TDataTranForm::BtnSaveMappingClick);
+    connect(BtnDerive, &QPushButton::clicked, this, ui::showingErrors(this, &TDataTranForm::BtnDeriveClick));
+    connect(BtnSaveMapping, &QPushButton::clicked, this,
+            ui::showingErrors(this, &TDataTranForm::BtnSaveMappingClick));
     return column;
 }
 

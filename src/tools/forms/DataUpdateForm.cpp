@@ -1,6 +1,7 @@
 #include "tools/forms/DataUpdateForm.h"
 
 #include "platform/db/QueryCursor.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -25,7 +26,7 @@ TDataUpdateForm::TDataUpdateForm(db::QueryCursor& source, QWidget* parent)
     layout->addWidget(SqlMemo);
     layout->addLayout(buttons);
     setFixedSize(560, 320);
-    connect(BtnRun, &QPushButton::clicked, this, &TDataUpdateForm::BtnRunClick);
+    connect(BtnRun, &QPushButton::clicked, this, ui::showingErrors(this, &TDataUpdateForm::BtnRunClick));
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,4 +1,5 @@
 #include "tools/forms/ScriptFindDialog.h"
+#include "platform/ui/ShowingErrors.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,9 +35,10 @@ TScriptFindDialog::TScriptFindDialog(QWidget* parent)
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
     BtnFindNext->setDefault(true);
-    connect(BtnFindNext, &QPushButton::clicked, this, &TScriptFindDialog::findNext);
-    connect(BtnReplace, &QPushButton::clicked, this, &TScriptFindDialog::replace);
-    connect(BtnReplaceAll, &QPushButton::clicked, this, &TScriptFindDialog::replaceAll);
+    connect(BtnFindNext, &QPushButton::clicked, this, ui::showingErrors(this, &TScriptFindDialog::findNext));
+    connect(BtnReplace, &QPushButton::clicked, this, ui::showingErrors(this, &TScriptFindDialog::replace));
+    connect(BtnReplaceAll, &QPushButton::clicked, this,
+            ui::showingErrors(this, &TScriptFindDialog::replaceAll));
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::hide);
     setReplacing(false);
 }

@@ -1,9 +1,10 @@
 // The script manager's window: menus, tool bar, pages, field-name panel and status bar.
 #include "tools/forms/ScriptManagerForm.h"
 
+#include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/KeepOpenOnEscape.h"
 #include "platform/ui/Prompter.h"
-#include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/ShowingErrors.h"
 #include "tools/DesktopPrograms.h"
 #include "tools/forms/ScriptFindDialog.h"
 #include "tools/forms/ScriptPage.h"
@@ -41,7 +42,7 @@ QAction* entry(QMenu* menu, const QString& caption, const QKeySequence& key, QOb
         action->setShortcut(key);
     action->setStatusTip(hint.isEmpty() ? caption.section(QLatin1Char('('), 0, 0) : hint);
     if (handler)
-        QObject::connect(action, &QAction::triggered, receiver, [handler] { handler(); });
+        QObject::connect(action, &QAction::triggered, receiver, ui::showingErrors([handler] { handler(); }));
     else
         action->setEnabled(false);
     return action;
@@ -89,7 +90,8 @@ TScriptManagerForm::TScriptManagerForm(QWidget* parent)
     connect(FindDialog, &TScriptFindDialog::replace, this, [this] { ui::runShowingErrorsLater([this] { ReplaceClick(); }); });
     connect(FindDialog, &TScriptFindDialog::replaceAll, this,
             [this] { ui::runShowingErrorsLater([this] { ReplaceAllClick(); }); });
-    connect(idleTimer_, &QTimer::timeout, this, &TScriptManagerForm::refreshKeyStates);
+    connect(idleTimer_, &QTimer::timeout, this,
+            ui::showingErrors(this, &TScriptManagerForm::refreshKeyStates));
     idleTimer_->start(300);
     refreshKeyStates();
 
