@@ -76,7 +76,10 @@ Engine& Connection::engine()
 std::unique_ptr<Statement> Connection::prepare(const QString& jetSql)
 {
     Engine& session = engine();
-    return session.prepare(toEngineSql(jetSql));
+    std::unique_ptr<Statement> statement = session.prepare(toEngineSql(jetSql));
+    if (!statement->isReadOnly() || statement->columnCount() == 0)
+        emit aboutToChange();
+    return statement;
 }
 
 int Connection::execute(const QString& jetSql, const QVariantList& params)
@@ -101,6 +104,7 @@ qint64 Connection::lastInsertRowid() const
 
 void Connection::runControl(const QString& sql)
 {
+    emit aboutToChange();
     std::unique_ptr<Statement> statement = engine().prepare(sql);
     while (statement->step()) {
     }

@@ -73,6 +73,9 @@ public:
 signals:
     void opened();
     void aboutToClose();
+    // A statement that may write, or a transaction's begin or end, is about to run: data sets
+    // still reading a result read the rest first, so that they hold what was there when they opened.
+    void aboutToChange();
 
 private:
     Engine& engine();

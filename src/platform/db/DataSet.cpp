@@ -10,7 +10,21 @@
 #include "platform/db/RowTable.h"
 #include "platform/error/AppError.h"
 
+#include <QElapsedTimer>
+#include <QTimerEvent>
+#include <climits>
+
 namespace dorvex::db {
+
+namespace {
+
+// Enough rows for the first screens of a grid.
+constexpr int FirstRows = 500;
+// How long one slice of reading in the background may hold the event loop.
+constexpr qint64 SliceMilliseconds = 15;
+constexpr int RowsBetweenClockReads = 256;
+
+} // namespace
 
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
@@ -49,6 +63,12 @@ Connection& DataSet::liveConnection() const
     if (!connection_)
         throw AppError(QStringLiteral("数据集没有指定数据库连接"));
     return *connection_;
+}
+
+void DataSet::setReadInBackground(bool on)
+{
+    checkInactive(QStringLiteral("读取方式"));
+    readInBackground_ = on;
 }
 
 void DataSet::checkInactive(const QString& what) const
@@ -119,17 +139,29 @@ void DataSet::readRows(bool keepFields)
         if (!present)
             throw AppError(QStringLiteral("数据集“%1”中没有关键字段“%2”").arg(plan.displayName, key));
     }
-    ResultData result = readResult(*statement, plan.firstColumnIsRowid, std::move(columns));
+    auto reader =
+        std::make_unique<ResultReader>(std::move(statement), plan.firstColumnIsRowid, std::move(columns));
+    auto rows = std::make_unique<RowTable>(plan.firstColumnIsRowid);
+    // A refresh finds its current row again wherever it is, so it reads everything.
+    const bool inBackground = readInBackground_ && !keepFields && !reader->guessesKinds() &&
+                              orderFields().isEmpty() && !(filtered_ && filter_) &&
+                              !(masterSource_ && !masterFields_.isEmpty());
+    if (inBackground)
+        reader->read(*rows, FirstRows);
+    else
+        reader->readAll(*rows);
+    const std::vector<FieldInfo>& infos = reader->fields();
 
-    const bool sameColumns = keepFields && fields_.size() == result.fields.size() &&
-                             std::equal(fields_.begin(), fields_.end(), result.fields.begin(),
+    const bool sameColumns = keepFields && fields_.size() == infos.size() &&
+                             std::equal(fields_.begin(), fields_.end(), infos.begin(),
                                         [](const auto& field, const FieldInfo& info) {
                                             return field->name() == info.name && field->kind() == info.kind;
                                         });
     std::vector<std::unique_ptr<Field>> otherFields;
     if (!sameColumns)
-        otherFields = makeFields(std::move(result.fields), plan);
-    auto oldRows = std::exchange(rows_, std::move(result.rows));
+        otherFields = makeFields(infos, plan);
+    auto oldRows = std::exchange(rows_, std::move(rows));
+    auto oldReader = std::exchange(reader_, nullptr);
     if (!sameColumns)
         fields_.swap(otherFields);
     try {
@@ -138,10 +170,24 @@ void DataSet::readRows(bool keepFields)
         rebuildView();
     } catch (...) {
         rows_ = std::move(oldRows);
+        reader_ = std::move(oldReader);
         if (!sameColumns)
             fields_.swap(otherFields);
         throw;
     }
+    endReading();
+    if (!reader->atEnd()) {
+        reader_ = std::move(reader);
+        readTimer_.start(0, this);
+        connectionChanging_ = connect(&liveConnection(), &Connection::aboutToChange, this, [this] {
+            try {
+                completeRead();
+            } catch (const AppError& error) {
+                emit readFailed(error.message());
+            }
+        });
+    }
+    rowsAnnounced_ = readCount();
     if (!otherFields.empty())
         retiredFields_ = std::move(otherFields);
     plan_ = plan;
@@ -179,6 +225,7 @@ void DataSet::close()
     state_ = State::Inactive;
     retiredFields_ = std::move(fields_);
     fields_.clear();
+    endReading();
     rows_.reset();
     view_ = {};
     viewIsTableOrder_ = true;
@@ -208,11 +255,94 @@ void DataSet::refresh()
 
 // --- navigation -------------------------------------------------------------
 
-int DataSet::recordCount() const
+int DataSet::readCount() const
 {
     if (!rows_)
         return 0;
     return int(viewIsTableOrder_ ? rows_->orderCount() : view_.size());
+}
+
+int DataSet::rowsRead() const
+{
+    return readCount();
+}
+
+bool DataSet::isReadComplete() const
+{
+    return !reader_ || reader_->atEnd();
+}
+
+int DataSet::recordCount() const
+{
+    completeRead();
+    return readCount();
+}
+
+bool DataSet::isEmpty() const
+{
+    return readUpTo(1) == 0;
+}
+
+// Rows read in the background stand in table order (sorted, filtered and linked results are
+// read whole), so reading more only makes the visible rows longer.
+int DataSet::readUpTo(int count) const
+{
+    const int read = readCount();
+    if (read >= count || isReadComplete())
+        return read;
+    // At least a slice's worth, so that stepping row by row past the end does not read row by row.
+    reader_->read(*rows_, std::max<qint64>(qint64(count) - read, RowsBetweenClockReads));
+    return readCount();
+}
+
+void DataSet::completeRead() const
+{
+    if (!isReadComplete())
+        reader_->readAll(*rows_);
+}
+
+void DataSet::endReading()
+{
+    readTimer_.stop();
+    disconnect(connectionChanging_);
+    reader_.reset();
+}
+
+void DataSet::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != readTimer_.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    readSlice();
+}
+
+void DataSet::readSlice()
+{
+    QString failure;
+    if (!isReadComplete()) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            while (!isReadComplete() && clock.elapsed() < SliceMilliseconds)
+                reader_->read(*rows_, RowsBetweenClockReads);
+        } catch (const AppError& error) {
+            failure = error.message();
+        }
+    }
+    if (isReadComplete())
+        endReading();
+    const int read = readCount();
+    if (read != std::exchange(rowsAnnounced_, read) && !controlsDisabled()) {
+        const QList<DataSource*> sources = sources_;
+        for (DataSource* source : sources) {
+            if (source->enabled_)
+                emit source->rowsAppended();
+        }
+        emit rowsAppended();
+    }
+    if (!failure.isEmpty())
+        emit readFailed(failure);
 }
 
 int DataSet::recNo() const
@@ -243,7 +373,7 @@ int DataSet::viewPosition(quint32 slot) const
 // Puts the cursor on position (clamped) without events.
 void DataSet::placeAt(int position)
 {
-    const int count = recordCount();
+    const int count = readUpTo(position + 1);
     position_ = count == 0 ? -1 : std::clamp(position, 0, count - 1);
     bof_ = count == 0;
     eof_ = count == 0;
@@ -256,7 +386,7 @@ void DataSet::scrollTo(int position, bool atStart, bool atEnd)
     fire(beforeScroll);
     const int before = position_;
     placeAt(position);
-    const bool empty = isEmpty();
+    const bool empty = readCount() == 0;
     bof_ = empty || atStart;
     eof_ = empty || atEnd;
     if (position_ != before)
@@ -288,7 +418,8 @@ int DataSet::moveBy(int distance)
 {
     checkActive();
     const int from = std::max(position_, 0);
-    const int target = std::clamp(qint64(from) + distance, qint64(0), qint64(std::max(recordCount() - 1, 0)));
+    const qint64 wanted = std::clamp(qint64(from) + distance, qint64(0), qint64(INT_MAX - 1));
+    const int target = std::clamp(wanted, qint64(0), qint64(std::max(readUpTo(int(wanted) + 1) - 1, 0)));
     const bool pastEnd = distance > 0 && qint64(from) + distance > target;
     const bool pastStart = distance < 0 && qint64(from) + distance < target;
     if (distance == 0) {
@@ -308,7 +439,7 @@ void DataSet::setRecNo(int recNo)
 
 QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
-    if (!isActive() || row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (!isActive() || row < 0 || row >= readUpTo(row + 1) || fieldIndex < 0 || fieldIndex >= fieldCount())
         return QVariant();
     const quint32 slot = slotAt(row);
     if (state_ == State::Edit && buffer_ && buffer_->slot == qint64(slot))
@@ -319,7 +450,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
 void DataSet::valuesAt(int row, QVariantList& values) const
 {
     values.clear();
-    if (!isActive() || row < 0 || row >= recordCount())
+    if (!isActive() || row < 0 || row >= readUpTo(row + 1))
         return;
     const quint32 slot = slotAt(row);
     if (state_ == State::Edit && buffer_ && buffer_->slot == qint64(slot)) {
@@ -337,7 +468,7 @@ void DataSet::valuesAt(int row, QVariantList& values) const
 bool DataSet::cellsAt(int row, std::vector<Cell>& cells) const
 {
     cells.clear();
-    if (!isActive() || row < 0 || row >= recordCount())
+    if (!isActive() || row < 0 || row >= readUpTo(row + 1))
         return true;
     const quint32 slot = slotAt(row);
     if (state_ == State::Edit && buffer_ && buffer_->slot == qint64(slot))

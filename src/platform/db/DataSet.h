@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class DataSource;
 class EncodedValue;
 class FilterExpression;
 class RecordBuffer;
+class ResultReader;
 class RowTable;
 
 // A remembered row of an open data set. It stays valid while the row exists and
@@ -40,6 +42,8 @@ Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
 // A client-side static cursor: open() reads the whole result into memory in a
 // compact form and every navigation, sort, filter and locate works on that copy.
+// With setReadInBackground, the rows past the first screens are read while the event
+// loop is idle, so that a grid shows a large result at once.
 // Edits are written back to the base table row by row, identified by its rowid.
 //
 // Events are single handlers. A before-handler vetoes its action by throwing
@@ -59,6 +63,18 @@ public:
     void setConnection(Connection* connection);
     Connection* connection() const;
 
+    // Only while closed. When on, open() reads the first rows only and the event loop reads
+    // the rest a slice at a time (rowsAppended). Whatever needs every row reads the rest
+    // first: the record count, the last row, a sort, a filter, a locate, an edit, a refresh,
+    // and any statement that may write through the same connection, so that the data set
+    // still holds the result as it was when it opened. A sorted, filtered or linked result,
+    // or one with computed columns whose kind comes from their values, is read whole at open.
+    void setReadInBackground(bool on);
+    bool readsInBackground() const { return readInBackground_; }
+    // The visible rows read so far, for grids; recordCount() once the whole result is read.
+    int rowsRead() const;
+    bool isReadComplete() const;
+
     // Opens the connection on its kept connection string when it is closed.
     void open();
     void close();
@@ -77,12 +93,12 @@ public:
     int moveBy(int distance);
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    // Rows after the filter (and the master link).
+    // Rows after the filter (and the master link). Reads the rest of a result read in the background.
     int recordCount() const;
     // 1-based position of the current row; 0 when empty.
     int recNo() const;
     void setRecNo(int recNo);
-    bool isEmpty() const { return recordCount() == 0; }
+    bool isEmpty() const;
 
     // The value of field fieldIndex at a visible row (0-based, in the current order and filter)
     // without moving the cursor, as grids read rows; the row being edited gives its edited
@@ -182,6 +198,10 @@ signals:
     void stateChanged();
     // Opened, closed, scrolled, refreshed, or a row posted or deleted.
     void dataChanged();
+    // Reading in the background added rows at the end (or ended with the rows read so far).
+    void rowsAppended();
+    // Reading in the background stopped at an engine error; the rows read before it stay.
+    void readFailed(const QString& message);
 
 protected:
     // What a subclass reads and where edits go.
@@ -205,6 +225,7 @@ protected:
     void reorder();
     // Throws AppError saying what cannot be changed while the data set is open.
     void checkInactive(const QString& what) const;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class Field;
@@ -233,6 +254,15 @@ private:
     void checkCanModify() const;
     void postRecord();
     void readRows(bool keepFields);
+    // Reading the rest of a result changes how much of it is in memory, not what the data set
+    // holds, so const readers may do it.
+    // Reads on until count rows are visible or the result ends; returns the visible rows read.
+    int readUpTo(int count) const;
+    void completeRead() const;
+    // Reads a slice of the rest while the event loop is idle and tells the data sources.
+    void readSlice();
+    void endReading();
+    int readCount() const;
     std::vector<std::unique_ptr<Field>> makeFields(std::vector<FieldInfo> infos, const ReadPlan& plan);
     void rebuildView();
     using LinkValues = std::vector<std::unique_ptr<EncodedValue>>;
@@ -260,6 +290,13 @@ private:
     // Fields of the last open, kept alive until the next so that late readers see NULL.
     std::vector<std::unique_ptr<Field>> retiredFields_;
     std::unique_ptr<RowTable> rows_;
+    // The rest of a result read in the background; null once it is read whole.
+    std::unique_ptr<ResultReader> reader_;
+    bool readInBackground_ = false;
+    QBasicTimer readTimer_;
+    QMetaObject::Connection connectionChanging_;
+    // The rows the data sources were last told of.
+    int rowsAnnounced_ = 0;
     // The visible rows (sorted, filtered, linked) by slot; unused while they are the table order.
     std::vector<quint32> view_;
     bool viewIsTableOrder_ = true;

@@ -36,6 +36,8 @@ void DataSet::checkCanModify() const
     if (isReadOnly())
         throw AppError(
             QStringLiteral("数据集“%1”是只读的，不能修改（%2）").arg(plan_.displayName, readOnlyReason_));
+    // Rows are inserted in table order and written through the connection: the result is read whole first.
+    completeRead();
 }
 
 QVariant DataSet::fieldValue(int index) const

@@ -100,6 +100,7 @@ void DataSet::rebuildView()
         viewIsTableOrder_ = true;
         return;
     }
+    completeRead();
     LinkValues link;
     const bool linkable = !linked || linkValues(link);
     std::vector<quint32> view;

@@ -34,6 +34,8 @@ signals:
     void stateChanged();
     // One value of the current record changed.
     void fieldChanged(dorvex::db::Field* field);
+    // Rows read in the background were added at the end.
+    void rowsAppended();
     // Sent before a post and before a scroll: controls hand over what the user typed
     // (Field::setValue). A slot may throw AppError (direct connection); the post or
     // scroll then stops and the data set stays as it was.

@@ -4,10 +4,8 @@
 
 namespace dorvex::db {
 
-namespace {
-
 // What the values of a computed column were: text wins over reals, reals over integers.
-struct KindGuess
+struct ResultReader::KindGuess
 {
     int column = 0;
     std::size_t field = 0;
@@ -36,45 +34,63 @@ struct KindGuess
     }
 };
 
-} // namespace
-
-ResultData readResult(Statement& statement, bool firstColumnIsRowid, std::vector<FieldInfo> fields)
+ResultReader::ResultReader(std::unique_ptr<Statement> statement, bool firstColumnIsRowid,
+                           std::vector<FieldInfo> fields)
+    : statement_(std::move(statement)), columns_(statement_->columnCount()), fields_(std::move(fields))
 {
-    ResultData result;
-    const int columns = statement.columnCount();
     const int first = firstColumnIsRowid ? 1 : 0;
-    if (fields.empty()) {
-        for (int column = first; column < columns; ++column) {
+    if (fields_.empty()) {
+        for (int column = first; column < columns_; ++column) {
             FieldInfo info;
-            info.name = statement.columnName(column);
-            const QString declared = statement.declaredType(column);
+            info.name = statement_->columnName(column);
+            const QString declared = statement_->declaredType(column);
             info.kind = fieldKindFromDeclaredType(declared);
             info.size = fieldSizeFromDeclaredType(declared);
-            info.originTable = statement.originTable(column);
-            info.originColumn = statement.originColumn(column);
-            fields.push_back(std::move(info));
+            info.originTable = statement_->originTable(column);
+            info.originColumn = statement_->originColumn(column);
+            fields_.push_back(std::move(info));
         }
     }
-    result.fields = std::move(fields);
-    std::vector<KindGuess> guesses;
-    for (std::size_t field = 0; field < result.fields.size(); ++field) {
-        if (result.fields[field].kind == FieldKind::Unknown)
-            guesses.push_back({int(field) + first, field});
+    for (std::size_t field = 0; field < fields_.size(); ++field) {
+        if (fields_[field].kind == FieldKind::Unknown)
+            guesses_.push_back({int(field) + first, field});
     }
+}
 
-    result.rows = std::make_unique<RowTable>(firstColumnIsRowid);
-    RowStore& store = result.rows->store();
+ResultReader::~ResultReader() = default;
+
+qint64 ResultReader::read(RowTable& table, qint64 rows)
+{
+    qint64 done = 0;
+    if (!statement_)
+        return done;
+    RowStore& store = table.store();
     RowEncoder encoder;
-    while (statement.step()) {
+    while (done != rows) {
+        bool more = false;
+        try {
+            more = statement_->step();
+        } catch (...) {
+            // Stepping on after an error would start the statement again and repeat its rows.
+            statement_.reset();
+            throw;
+        }
+        if (!more) {
+            for (const KindGuess& guess : guesses_)
+                fields_[guess.field].kind = guess.kind();
+            guesses_.clear();
+            // Finalized at once: an open statement would keep the database's read lock.
+            statement_.reset();
+            break;
+        }
         encoder.clear();
-        encoder.addStatementRow(statement, columns);
+        encoder.addStatementRow(*statement_, columns_);
         store.append(encoder.data(), encoder.size());
-        for (KindGuess& guess : guesses)
-            guess.see(statement.storageClass(guess.column));
+        for (KindGuess& guess : guesses_)
+            guess.see(statement_->storageClass(guess.column));
+        ++done;
     }
-    for (const KindGuess& guess : guesses)
-        result.fields[guess.field].kind = guess.kind();
-    return result;
+    return done;
 }
 
 } // namespace dorvex::db

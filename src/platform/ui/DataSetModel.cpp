@@ -16,12 +16,12 @@ void DataSetModel::setDataSource(db::DataSource* source)
     sourceConnections_.clear();
     source_ = source;
     if (source) {
-        sourceConnections_ << connect(source, &db::DataSource::dataSetChanged, this,
-                                      [this] { refresh(true); })
-                           << connect(source, &db::DataSource::activeChanged, this, [this] { refresh(true); })
-                           << connect(source, &db::DataSource::stateChanged, this, [this] { refresh(false); })
-                           << connect(source, &db::DataSource::fieldChanged, this,
-                                      &DataSetModel::fieldChanged);
+        sourceConnections_
+            << connect(source, &db::DataSource::dataSetChanged, this, [this] { refresh(true); })
+            << connect(source, &db::DataSource::activeChanged, this, [this] { refresh(true); })
+            << connect(source, &db::DataSource::stateChanged, this, [this] { refresh(false); })
+            << connect(source, &db::DataSource::fieldChanged, this, &DataSetModel::fieldChanged)
+            << connect(source, &db::DataSource::rowsAppended, this, &DataSetModel::rowsAppended);
     }
     refresh(true);
 }
@@ -83,6 +83,22 @@ void DataSetModel::refresh(bool valuesChanged)
         currentRow_ = current;
         emit currentRowChanged(current);
     }
+}
+
+// Rows read in the background: the view keeps its scroll position, selection and current row.
+void DataSetModel::rowsAppended()
+{
+    const db::DataSet* set = dataSet();
+    const int rows = set ? displayRowCount(*set) : 0;
+    if (rows_ == 0 || rows < rows_ || visibleFields() != columns_) {
+        refresh(true);
+        return;
+    }
+    if (rows == rows_)
+        return;
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
 }
 
 void DataSetModel::fieldChanged(db::Field* field)

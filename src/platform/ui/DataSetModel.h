@@ -48,6 +48,7 @@ signals:
 private:
     void refresh(bool valuesChanged);
     void fieldChanged(db::Field* field);
+    void rowsAppended();
     QVariant valueAt(int row, const db::Field& field) const;
     QList<db::Field*> visibleFields() const;
 

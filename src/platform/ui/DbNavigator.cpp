@@ -120,7 +120,9 @@ void DbNavigator::refreshButtons()
     const bool browsing = active && !editing;
     const bool canModify = active && !set->isReadOnly();
     const bool atFirst = !active || set->isEmpty() || set->recNo() <= 1;
-    const bool atLast = !active || set->isEmpty() || set->recNo() >= set->recordCount();
+    // Rows still read in the background lie past the current one: no need to wait for their count.
+    const bool atLast =
+        !active || set->isEmpty() || (set->isReadComplete() && set->recNo() >= set->rowsRead());
     buttons_[Button::First]->setEnabled(active && !atFirst);
     buttons_[Button::Prior]->setEnabled(active && !atFirst);
     buttons_[Button::Next]->setEnabled(active && !atLast);

@@ -10,7 +10,7 @@ int displayRowCount(const db::DataSet& dataSet)
 {
     if (!dataSet.isActive())
         return 0;
-    return dataSet.recordCount() + (dataSet.state() == State::Insert ? 1 : 0);
+    return dataSet.rowsRead() + (dataSet.state() == State::Insert ? 1 : 0);
 }
 
 int currentDisplayRow(const db::DataSet& dataSet)

@@ -1,6 +1,8 @@
 #include "tools/forms/ScriptPage.h"
 
+#include "platform/error/AppError.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/ErrorDisplay.h"
 #include "tools/forms/SqlHighlighter.h"
 
 #include <QFileInfo>
@@ -28,6 +30,10 @@ TScriptPage::TScriptPage(const QString& caption, const QString& path, bool wordW
     Splitter->setHandleWidth(2);
     Splitter->setChildrenCollapsible(false);
     Grid->setReadOnly(true);
+    // A large result shows its first screen at once and goes on reading while the clerk looks.
+    Query.setReadInBackground(true);
+    connect(&Query, &db::DataSet::readFailed, this,
+            [](const QString& message) { ui::showError(AppError(message)); });
     Source.setDataSet(&Query);
     Grid->setDataSource(&Source);
     hideResult();

@@ -1,6 +1,7 @@
 #include "platform/ui/DbGrid.h"
 #include "StallTable.h"
 #include "platform/db/Field.h"
+#include "platform/db/QueryCursor.h"
 #include "platform/ui/DataSetModel.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Typing.h"
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace dorvex;
@@ -231,4 +233,45 @@ TEST(DbGrid, FollowsAFilterAndAReopen)
     EXPECT_EQ(g.grid.model()->columnCount(), 0);
     g.stalls.open();
     EXPECT_EQ(g.grid.model()->columnCount(), 7) << "a reopened set has fresh fields, all visible";
+}
+
+TEST(DbGrid, RowsReadInTheBackgroundGrowTheGridAndKeepItsPlaceAndSelection)
+{
+    StallTable table;
+    {
+        db::Transaction transaction(table.connection);
+        for (int i = 0; i < 3000; ++i)
+            table.connection.execute(QStringLiteral("INSERT INTO Stall (TWBH) VALUES (?)"),
+                                     {QStringLiteral("N%1").arg(i)});
+        transaction.commit();
+    }
+    db::QueryCursor query;
+    query.setConnection(&table.connection);
+    query.setReadInBackground(true);
+    query.setSql(QStringLiteral("SELECT TWBH FROM Stall"));
+    db::DataSource source;
+    source.setDataSet(&query);
+    ui::DbGrid grid;
+    grid.setMultiSelect(true);
+    grid.setDataSource(&source);
+    grid.resize(400, 300);
+    grid.show();
+    query.open();
+    const int first = grid.model()->rowCount();
+    EXPECT_EQ(first, query.rowsRead());
+    ASSERT_LT(first, 3005);
+
+    query.setRecNo(4);
+    grid.selectRow(6);
+    grid.verticalScrollBar()->setValue(3);
+    while (!query.isReadComplete())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid.model()->rowCount(), 3005);
+    EXPECT_EQ(grid.model()->index(3004, 0).data().toString(), QStringLiteral("N2999"));
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 3);
+    EXPECT_EQ(grid.currentIndex().row(), 6);
+    EXPECT_EQ(grid.selectedRows(), QList<int>{6});
+    EXPECT_EQ(query.recNo(), 7);
 }
