@@ -8,10 +8,11 @@
 #include "platform/error/AppError.h"
 #include "tools/FieldMapping.h"
 
+#include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
-#include <optional>
 
 namespace dorvex::tools {
 
@@ -37,6 +38,9 @@ QString percentText(const TransferStep& step)
 }
 
 namespace {
+
+// The largest whole amount money holds: four decimals in 64 bits.
+constexpr qint64 MaxWholeCurrency = std::numeric_limits<qint64>::max() / 10000;
 
 // A mapping line resolved once for the run: where its value comes from and goes, or the error
 // that every row meets at it.
@@ -86,28 +90,116 @@ Plan resolve(const db::DataSet& source, const db::DataSet& target, const QString
     return plan;
 }
 
-// The target row for source row `row`; on a failing line, logs it, gives its error and returns
-// nothing.
-std::optional<QVariantList> copyRow(const db::DataSet& source, int row, const Plan& plan, const QString& sourceTable,
-                                    TransferErrorLog& log, QString& failure)
+bool isStoredDate(QByteArrayView text)
 {
-    QVariantList values(plan.columns.size());
-    for (const ResolvedLine& line : plan.lines) {
-        const QVariant value = line.sourceIndex >= 0 ? source.valueAt(row, line.sourceIndex) : QVariant();
-        try {
-            if (!line.error.isEmpty())
-                throw AppError(line.error);
-            const QVariant input = line.sourceKind == line.targetKind ? value : QVariant(db::valueText(value));
-            values[line.column] = db::normalizeValue(input, line.targetKind, line.targetName, line.targetSize);
-        } catch (const AppError& error) {
-            failure = error.message();
-            log.add(error.message(), sourceTable, row + 1, line.sourceName,
-                    line.sourceIndex >= 0 ? db::valueText(value) : QString());
-            return std::nullopt;
+    const auto digits = [&](int from, int count) {
+        int number = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            number = number * 10 + (text[i] - '0');
         }
-    }
-    return values;
+        return number;
+    };
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+           QDate::isValid(digits(0, 4), digits(5, 2), digits(8, 2));
 }
+
+// Whether a stored cell, going to a field of its own kind, is the very cell that converting its
+// value would write; anything else is converted, which checks it and logs what it refuses.
+bool copiesAsStored(const db::Cell& cell, db::FieldKind kind, int targetSize)
+{
+    using db::FieldKind;
+    switch (cell.type) {
+    case db::StorageClass::Null:
+        return true;
+    case db::StorageClass::Integer:
+        return kind == FieldKind::Integer ||
+               (kind == FieldKind::Currency && std::llabs(cell.integer) <= MaxWholeCurrency);
+    case db::StorageClass::Real:
+        return kind == FieldKind::Float;
+    case db::StorageClass::Text:
+        // UTF-8 takes at least as many bytes as the text has UTF-16 units, which the size counts.
+        return kind == FieldKind::Memo ||
+               (kind == FieldKind::String && (targetSize <= 0 || cell.bytes.size() <= targetSize)) ||
+               (kind == FieldKind::Date && isStoredDate(cell.bytes));
+    case db::StorageClass::Blob:
+        return kind == FieldKind::Blob;
+    }
+    return false;
+}
+
+// Builds the target rows out of source rows: cells copied as stored where they can be, values
+// converted where they must be, so that a million rows cost no more conversions than needed.
+class RowCopier
+{
+public:
+    RowCopier(const db::DataSet& source, const Plan& plan)
+        : source_(source), plan_(plan), sourceCells_(std::size_t(source.fieldCount())),
+          targetCells_(std::size_t(plan.columns.size())), convertedAt_(targetCells_.size(), -1)
+    {
+    }
+
+    // The target row for source row `row` (valid until the next call); on a failing line, logs it,
+    // gives its error and returns nothing.
+    const std::vector<db::Cell>* copy(int row, const QString& sourceTable, TransferErrorLog& log,
+                                      QString& failure)
+    {
+        // The row being edited has no stored cells yet: its values are converted.
+        const bool stored = source_.cellsAt(row, sourceCells_);
+        converted_.clear();
+        int convertedCount = 0;
+        for (const ResolvedLine& line : plan_.lines) {
+            if (line.error.isEmpty() && stored && line.sourceKind == line.targetKind) {
+                const db::Cell& cell = sourceCells_[std::size_t(line.sourceIndex)];
+                if (copiesAsStored(cell, line.targetKind, line.targetSize)) {
+                    targetCells_[std::size_t(line.column)] = cell;
+                    convertedAt_[std::size_t(line.column)] = -1;
+                    continue;
+                }
+            }
+            QVariant value;
+            if (line.sourceIndex >= 0)
+                value = stored
+                            ? db::cellToVariant(sourceCells_[std::size_t(line.sourceIndex)], line.sourceKind)
+                            : source_.valueAt(row, line.sourceIndex);
+            try {
+                if (!line.error.isEmpty())
+                    throw AppError(line.error);
+                const QVariant input =
+                    line.sourceKind == line.targetKind ? value : QVariant(db::valueText(value));
+                db::encodeBindable(
+                    converted_, db::normalizeValue(input, line.targetKind, line.targetName, line.targetSize));
+                convertedAt_[std::size_t(line.column)] = convertedCount++;
+            } catch (const AppError& error) {
+                failure = error.message();
+                log.add(error.message(), sourceTable, row + 1, line.sourceName,
+                        line.sourceIndex >= 0 ? db::valueText(value) : QString());
+                return nullptr;
+            }
+        }
+        // The converted cells point into their encoder, which is complete only now.
+        convertedCells_.resize(std::size_t(convertedCount));
+        const char* p = converted_.data();
+        for (db::Cell& cell : convertedCells_)
+            p = db::readCell(p, cell);
+        for (std::size_t column = 0; column < targetCells_.size(); ++column) {
+            if (convertedAt_[column] >= 0)
+                targetCells_[column] = convertedCells_[std::size_t(convertedAt_[column])];
+        }
+        return &targetCells_;
+    }
+
+private:
+    const db::DataSet& source_;
+    const Plan& plan_;
+    std::vector<db::Cell> sourceCells_;
+    std::vector<db::Cell> targetCells_;
+    // Per target column: which converted cell it takes, or -1 for a cell copied as stored.
+    std::vector<int> convertedAt_;
+    db::RowEncoder converted_;
+    std::vector<db::Cell> convertedCells_;
+};
 
 [[noreturn]] void failRun(const QString& message)
 {
@@ -157,18 +249,19 @@ int runTransfer(db::DataSet& source, const QString& sourceTable, db::TableCursor
     } placement{source, row, start, !write};
 
     try {
+        RowCopier copier(source, plan);
         for (; row < step.maximum; ++row) {
             QString failure;
-            const std::optional<QVariantList> values = copyRow(source, row, plan, sourceTable, log, failure);
-            if (!values && write) {
+            const std::vector<db::Cell>* cells = copier.copy(row, sourceTable, log, failure);
+            if (!cells && write) {
                 if (writer)
                     writer->finish(); // the rows before the failing one stay
                 writer.reset();
                 failRun(failure);
             }
-            if (values) {
+            if (cells) {
                 if (writer)
-                    writer->post(*values);
+                    writer->postCells(*cells);
                 ++done;
             }
             ++step.position;

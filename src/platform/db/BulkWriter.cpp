@@ -36,7 +36,8 @@ QString insertSql(const QString& table, const QStringList& columns, int rows)
         .arg(bracketedName(table), names.join(QLatin1Char(',')), rowList.join(QLatin1Char(',')));
 }
 
-// A value as Statement::bind stores it.
+} // namespace
+
 void encodeBindable(RowEncoder& row, const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<Currency>()) {
@@ -106,8 +107,6 @@ void encodeBindable(RowEncoder& row, const QVariant& value)
     }
 }
 
-} // namespace
-
 BulkWriter::BulkWriter(Connection& connection, const QString& table, const QStringList& columns,
                        BulkFailure onFailure)
     : connection_(connection), table_(table), columns_(columns), onFailure_(onFailure)
@@ -136,13 +135,7 @@ void BulkWriter::checkOpen() const
 
 void BulkWriter::post(const QVariantList& values)
 {
-    checkOpen();
-    if (values.size() != columns_.size())
-        throw AppError(QStringLiteral("向表“%1”成批写入：第 %2 行有 %3 个值，应为 %4 个")
-                           .arg(table_)
-                           .arg(rows_ + pendingRows_ + 1)
-                           .arg(values.size())
-                           .arg(columns_.size()));
+    checkRowSize(values.size());
     const std::size_t start = pending_.size();
     try {
         for (const QVariant& value : values)
@@ -165,6 +158,25 @@ void BulkWriter::postRow(const Statement& source, int firstColumn)
                            .arg(source.columnCount() - firstColumn)
                            .arg(columns_.size()));
     pending_.addStatementColumns(source, firstColumn, int(columns_.size()));
+    addedRow();
+}
+
+void BulkWriter::checkRowSize(qsizetype values) const
+{
+    checkOpen();
+    if (values != columns_.size())
+        throw AppError(QStringLiteral("向表“%1”成批写入：第 %2 行有 %3 个值，应为 %4 个")
+                           .arg(table_)
+                           .arg(rows_ + pendingRows_ + 1)
+                           .arg(values)
+                           .arg(columns_.size()));
+}
+
+void BulkWriter::postCells(const std::vector<Cell>& cells)
+{
+    checkRowSize(qsizetype(cells.size()));
+    for (const Cell& cell : cells)
+        pending_.add(cell);
     addedRow();
 }
 

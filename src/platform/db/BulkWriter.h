@@ -36,6 +36,10 @@ enum class BulkFailure {
 // was undone or the rows before it committed as the policy says; the writer is then closed. A
 // writer destroyed before finish() undoes its rows. Open data sets on the table see the rows after
 // their refresh().
+// How post() keeps a value: as Statement::bind stores it. Throws AppError for a value of a type
+// that cannot be stored.
+void encodeBindable(RowEncoder& row, const QVariant& value);
+
 class BulkWriter
 {
 public:
@@ -51,6 +55,9 @@ public:
     // The current row of a reading statement (after its step() returned true), one column per
     // column of the writer from firstColumn on, each value as the engine holds it.
     void postRow(const Statement& source, int firstColumn = 0);
+    // One cell per column, as encoded rows hold them (DataSet::cellsAt, encodeBindable), stored as
+    // they are.
+    void postCells(const std::vector<Cell>& cells);
     // Writes what is held back and commits; returns how many rows were written.
     qint64 finish();
 
@@ -60,6 +67,7 @@ public:
 
 private:
     void checkOpen() const;
+    void checkRowSize(qsizetype values) const;
     void addedRow();
     void writePending();
     void bindPending(Statement& statement, int firstCell, int cellCount);

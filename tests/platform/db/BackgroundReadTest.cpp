@@ -88,7 +88,8 @@ TEST_F(BackgroundReadTest, WhatNeedsEveryRowReadsTheRestFirst)
          [](QueryCursor& q) { EXPECT_EQ(q.rowsRead(), 10); }},
         {"locate", [](QueryCursor& q) { EXPECT_TRUE(q.locate("TWBH", {"S2999"})); },
          [](QueryCursor& q) { EXPECT_EQ(q.recNo(), 2999); }},
-        {"refresh", [](QueryCursor& q) { q.refresh(); }, [](QueryCursor& q) { EXPECT_EQ(q.rowsRead(), Rows); }},
+        {"refresh", [](QueryCursor& q) { q.refresh(); },
+         [](QueryCursor& q) { EXPECT_EQ(q.rowsRead(), Rows); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
