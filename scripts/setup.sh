@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev libqt6svg6
   qt6-qpa-plugins libgl-dev libqt6opengl6-dev qt6-translations-l10n
-  libsqlcipher-dev sqlcipher libxlsxwriter-dev unzip
+  libsqlcipher-dev sqlcipher zlib1g-dev unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth imagemagick poppler-utils

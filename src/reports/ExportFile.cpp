@@ -11,9 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace dorvex::reports {
 
@@ -51,6 +48,7 @@ bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, Expo
             finished = writeTabText(rows, file, progress);
             break;
         case ExportFormat::Xlsx:
+            finished = writeXlsx(rows, file, progress);
             break;
         }
     } catch (const AppError& error) {
@@ -63,33 +61,6 @@ bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, Expo
     }
     if (!file.commit())
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(file)));
-    return true;
-}
-
-// The workbook library writes a file by name: a temporary one beside the target, renamed over it
-// when whole.
-bool exportWorkbook(const ExportRows& rows, const QString& fileName, const ExportProgress& progress)
-{
-    const QFileInfo target(fileName);
-    QTemporaryFile reserved(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!reserved.open())
-        throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(reserved)));
-    const QString temporary = reserved.fileName();
-    reserved.close();
-    try {
-        if (!writeXlsx(rows, temporary, progress))
-            return false; // the reserved file goes with `reserved`
-    } catch (const AppError& error) {
-        throw withFileName(fileName, error);
-    }
-    // The temporary file is private to its owner; the export gets what any new file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(temporary).constData(), 0666 & ~mask);
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) !=
-        0)
-        throw AppError(QStringLiteral("无法写入文件 %1：不能把临时文件改成这个名字").arg(shown(fileName)));
-    reserved.setAutoRemove(false);
     return true;
 }
 
@@ -114,8 +85,6 @@ ExportFormat exportFormatOf(const QString& fileName)
 
 bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format, const ExportProgress& progress)
 {
-    if (format == ExportFormat::Xlsx)
-        return exportWorkbook(rows, fileName, progress);
     return exportThroughSaveFile(rows, fileName, format, progress);
 }
 

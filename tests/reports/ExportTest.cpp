@@ -135,7 +135,19 @@ Biff4Sheet readBiff4(const QByteArray& bytes)
     return sheet;
 }
 
-// The cells of the first sheet of a workbook, unpacked by unzip: inline strings and numbers.
+// "B3" -> column 1 (and the row into `row`).
+int placeColumn(QStringView place, int& row)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < place.size() && place[i].isLetter(); ++i)
+        column = column * 26 + (place[i].unicode() - 'A' + 1);
+    row = place.mid(i).toInt();
+    return column - 1;
+}
+
+// The cells of the first sheet of a workbook, unpacked by unzip: inline strings and numbers. A row
+// or cell without its place follows the one before it, as spreadsheets read them.
 QMap<QString, QString> readXlsxCells(const QString& path)
 {
     QProcess unzip;
@@ -144,11 +156,22 @@ QMap<QString, QString> readXlsxCells(const QString& path)
     QMap<QString, QString> cells;
     QXmlStreamReader reader(unzip.readAllStandardOutput());
     QString place;
+    int row = 0;
+    int column = -1;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("c"))
-            place = reader.attributes().value(QLatin1String("r")).toString();
-        else if (reader.isStartElement() && (reader.name() == QLatin1String("v") || reader.name() == QLatin1String("t")))
+        if (reader.isStartElement() && reader.name() == QLatin1String("row")) {
+            const auto r = reader.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt();
+            column = -1;
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("c")) {
+            const auto r = reader.attributes().value(QLatin1String("r"));
+            int placedRow = row;
+            column = r.isEmpty() ? column + 1 : placeColumn(r, placedRow);
+            EXPECT_EQ(placedRow, row);
+            place = QString(QChar(u'A' + column)) + QString::number(row);
+        } else if (reader.isStartElement() &&
+                   (reader.name() == QLatin1String("v") || reader.name() == QLatin1String("t")))
             cells[place] = reader.readElementText();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
@@ -203,6 +226,10 @@ TEST_F(ExportTest, SpreadsheetsKeepNumbersAsNumbersAndTextAsText)
     EXPECT_EQ(book.value("B3"), QStringLiteral("张喆\t第二列?\n第二行"));
     EXPECT_EQ(book.value("D4"), "0");
     EXPECT_FALSE(book.contains("B4"));
+    QProcess test;
+    test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path("rows.xlsx")});
+    ASSERT_TRUE(test.waitForFinished());
+    EXPECT_EQ(test.exitCode(), 0) << "every part's checksum and size hold: " << test.readAll().toStdString();
     EXPECT_EQ(QFile(path("rows.xlsx")).permissions() & QFile::ReadOther, QFile::ReadOther);
 
     ASSERT_TRUE(exportToFile(rows, path("rows.xls"), ExportFormat::Excel4));
