@@ -7,6 +7,7 @@
 #include "StallFile.h"
 
 #include "platform/db/QueryCursor.h"
+#include "platform/ui/FontSubstitutions.h"
 #include "platform/ui/PagePreview.h"
 #include "reports/ReportLayout.h"
 
@@ -58,6 +59,8 @@ QList<reports::ReportColumn> columns(const db::DataSet& result)
 
 void BM_Report(benchmark::State& state)
 {
+    // The fonts the program prints with.
+    ui::applyFontSubstitutions();
     const QString file = benchFile();
     makeFileOnce(file);
     Connection connection;

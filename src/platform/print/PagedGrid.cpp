@@ -77,7 +77,8 @@ QFont PagedGrid::titleFont()
 }
 
 PagedGrid::PagedGrid(QList<GridColumn> columns, const GridRows& rows, GridPageSetup setup)
-    : columns_(std::move(columns)), rows_(rows), setup_(std::move(setup)), now_(QDateTime::currentDateTime())
+    : columns_(std::move(columns)), rows_(rows), setup_(std::move(setup)), now_(QDateTime::currentDateTime()),
+      bodyGlyphs_(bodyFont())
 {
     const QRectF printable = setup_.pageLayout.paintRect(QPageLayout::Inch);
     const QSizeF paper(printable.width() * 96, printable.height() * 96);
@@ -109,15 +110,19 @@ qreal PagedGrid::bodyHeight(bool withAfterGrid) const
 
 qreal PagedGrid::rowHeight(qsizetype row)
 {
-    static thread_local QFontMetricsF metrics(bodyFont());
+    const QFontMetricsF& metrics = bodyGlyphs_.metrics();
     const qreal single = metrics.lineSpacing() + 2 * Padding;
     qreal height = std::max<qreal>(setup_.rowHeight, single);
+    QGlyphRun run;
     for (int column = 0; column < columns_.size(); ++column) {
         const QString text = rows_.text(row, column);
         if (text.isEmpty())
             continue;
         const qreal room = columns_[column].width - 2 * Padding;
-        if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
+        qreal width = 0;
+        if (bodyGlyphs_.layOut(text, run, width)
+                ? width <= room
+                : !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
             continue;
         const qreal wrapped = metrics.boundingRect(QRectF(0, 0, std::max<qreal>(room, 1), 1e6), TextFlags, text).height();
         height = std::max(height, wrapped + 2 * Padding);
@@ -203,9 +208,11 @@ void PagedGrid::paintPage(QPainter& painter, int page)
     }
     top += headingHeight_;
 
-    // Rows: a text that fits on one line is drawn at its place, the rest laid out in its box;
+    // Rows: a text that fits on one line is drawn at its place (from its glyphs when it needs no
+    // shaping), the rest laid out in its box;
     // the rules are drawn once for the page, not around every cell.
-    static thread_local QFontMetricsF metrics(bodyFont());
+    const QFontMetricsF& metrics = bodyGlyphs_.metrics();
+    QGlyphRun run;
     const qsizetype first = pageStarts_.empty() ? 0 : pageStarts_[std::size_t(page)];
     const qsizetype end =
         std::size_t(page + 1) < pageStarts_.size() ? pageStarts_[std::size_t(page) + 1] : qsizetype(rowHeights_.size());
@@ -220,7 +227,11 @@ void PagedGrid::paintPage(QPainter& painter, int page)
             const QRectF inner = QRectF(lefts[std::size_t(column)], top, columns_[column].width + 1, height)
                                      .adjusted(Padding, Padding, -Padding, -Padding);
             const Qt::Alignment alignment = columns_[column].alignment;
-            const qreal advance = text.contains(QLatin1Char('\n')) ? inner.width() + 1 : metrics.horizontalAdvance(text);
+            qreal advance = 0;
+            const bool plain = bodyGlyphs_.layOut(text, run, advance);
+            if (!plain)
+                advance =
+                    text.contains(QLatin1Char('\n')) ? inner.width() + 1 : metrics.horizontalAdvance(text);
             if (advance > inner.width()) {
                 painter.drawText(inner, int(alignment | Qt::AlignVCenter) | TextFlags, text);
                 continue;
@@ -231,7 +242,10 @@ void PagedGrid::paintPage(QPainter& painter, int page)
             else if (alignment & Qt::AlignHCenter)
                 x = inner.left() + (inner.width() - advance) / 2;
             const qreal baseline = inner.top() + (inner.height() - metrics.height()) / 2 + metrics.ascent();
-            painter.drawText(QPointF(x, baseline), text);
+            if (plain)
+                painter.drawGlyphRun(QPointF(x, baseline), run);
+            else
+                painter.drawText(QPointF(x, baseline), text);
         }
         top += height;
         rules.append(QLineF(0, top, lefts.back(), top));

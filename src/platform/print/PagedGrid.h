@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/print/PlainGlyphs.h"
 #include "platform/print/PrintJob.h"
 
 #include <QDateTime>
@@ -93,6 +94,7 @@ private:
     std::vector<qsizetype> pageStarts_; // the first row of each page laid out
     std::vector<float> rowHeights_;     // of the rows laid out
     bool counted_ = false;
+    PlainGlyphs bodyGlyphs_;
 };
 
 // A print job over a paged grid; the grid and its rows must outlive the job.

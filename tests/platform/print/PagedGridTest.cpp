@@ -1,5 +1,7 @@
-#include "platform/print/HeadingCells.h"
 #include "platform/print/PagedGrid.h"
+#include "platform/print/HeadingCells.h"
+#include "platform/print/PlainGlyphs.h"
+#include "platform/ui/FontSubstitutions.h"
 #include "platform/ui/PagePreview.h"
 #include "platform/ui/PrintWindows.h"
 #include "support/PdfText.h"
@@ -164,4 +166,43 @@ TEST(PagePreview, ShowsTheFirstPageAtOnceAndPagesThroughAsTheRestIsLaidOut)
     const QString text = test::pdfText(folder.filePath("preview.pdf"));
     EXPECT_EQ(text.count('\f'), grid->pageCount());
     EXPECT_TRUE(text.contains(QStringLiteral("共 %1 页").arg(grid->pageCount())));
+}
+
+// Cells that need no shaping are drawn from their glyphs: they must measure as shaped text does
+// and read back from the PDF as themselves; the others still go through shaping.
+TEST(PagedGrid, CellsDrawnFromTheirGlyphsReadBackAsThemselves)
+{
+    ui::applyFontSubstitutions();
+    PlainGlyphs glyphs(PagedGrid::bodyFont());
+    QGlyphRun run;
+    qreal width = 0;
+    for (const QString text : {QStringLiteral("摊位A-12号"), QStringLiteral("O'Brien 300.50")}) {
+        ASSERT_TRUE(glyphs.layOut(text, run, width)) << text.toStdString();
+        EXPECT_NEAR(width, glyphs.metrics().horizontalAdvance(text), 0.5) << text.toStdString();
+    }
+    for (const QString text :
+         {QStringLiteral("a\tb"), QStringLiteral("e\u0301"), QStringLiteral("سلام"), QStringLiteral("😀")})
+        EXPECT_FALSE(glyphs.layOut(text, run, width)) << text.toStdString();
+
+    class MixedRows : public GridRows
+    {
+    public:
+        qsizetype rowCount() const override { return 3; }
+        QString text(qsizetype row, int column) const override
+        {
+            static const QStringList texts{QStringLiteral("张喆 O'Brien"), QStringLiteral("café"),
+                                           QStringLiteral("¥1,300.50")};
+            return column == 0 ? texts[row] : QString::number(row * 1000 + 7);
+        }
+    } rows;
+    auto grid = std::make_shared<PagedGrid>(
+        QList<GridColumn>{{"名称", 150, Qt::AlignLeft}, {"数量", 80, Qt::AlignRight}}, rows, GridPageSetup{});
+    QTemporaryDir folder;
+    const QString file = folder.filePath("cells.pdf");
+    pagedGridJob("cells", grid).writePdf(file);
+    const QString text = test::pdfText(file);
+    for (const QString expected :
+         {QStringLiteral("张喆 O'Brien"), QStringLiteral("café"), QStringLiteral("¥1,300.50"),
+          QStringLiteral("1007"), QStringLiteral("2007")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
 }
