@@ -187,7 +187,7 @@ void DataSet::readRows(bool keepFields)
             }
         });
     }
-    rowsAnnounced_ = readCount();
+    rowsAnnounced_ = rowsRead();
     if (!otherFields.empty())
         retiredFields_ = std::move(otherFields);
     plan_ = plan;
@@ -255,16 +255,11 @@ void DataSet::refresh()
 
 // --- navigation -------------------------------------------------------------
 
-int DataSet::readCount() const
+int DataSet::rowsRead() const
 {
     if (!rows_)
         return 0;
     return int(viewIsTableOrder_ ? rows_->orderCount() : view_.size());
-}
-
-int DataSet::rowsRead() const
-{
-    return readCount();
 }
 
 bool DataSet::isReadComplete() const
@@ -275,7 +270,7 @@ bool DataSet::isReadComplete() const
 int DataSet::recordCount() const
 {
     completeRead();
-    return readCount();
+    return rowsRead();
 }
 
 bool DataSet::isEmpty() const
@@ -287,12 +282,12 @@ bool DataSet::isEmpty() const
 // read whole), so reading more only makes the visible rows longer.
 int DataSet::readUpTo(int count) const
 {
-    const int read = readCount();
+    const int read = rowsRead();
     if (read >= count || isReadComplete())
         return read;
     // At least a slice's worth, so that stepping row by row past the end does not read row by row.
     reader_->read(*rows_, std::max<qint64>(qint64(count) - read, RowsBetweenClockReads));
-    return readCount();
+    return rowsRead();
 }
 
 void DataSet::completeRead() const
@@ -332,7 +327,7 @@ void DataSet::readSlice()
     }
     if (isReadComplete())
         endReading();
-    const int read = readCount();
+    const int read = rowsRead();
     if (read != std::exchange(rowsAnnounced_, read) && !controlsDisabled()) {
         const QList<DataSource*> sources = sources_;
         for (DataSource* source : sources) {
@@ -386,7 +381,7 @@ void DataSet::scrollTo(int position, bool atStart, bool atEnd)
     fire(beforeScroll);
     const int before = position_;
     placeAt(position);
-    const bool empty = readCount() == 0;
+    const bool empty = rowsRead() == 0;
     bof_ = empty || atStart;
     eof_ = empty || atEnd;
     if (position_ != before)

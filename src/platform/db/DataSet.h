@@ -262,7 +262,6 @@ private:
     // Reads a slice of the rest while the event loop is idle and tells the data sources.
     void readSlice();
     void endReading();
-    int readCount() const;
     std::vector<std::unique_ptr<Field>> makeFields(std::vector<FieldInfo> infos, const ReadPlan& plan);
     void rebuildView();
     using LinkValues = std::vector<std::unique_ptr<EncodedValue>>;
