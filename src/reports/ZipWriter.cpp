@@ -4,6 +4,7 @@
 #include "reports/ExportSink.h"
 
 #include <QDateTime>
+#include <QtEndian>
 #include <limits>
 #include <zlib.h>
 
@@ -21,16 +22,22 @@ constexpr quint16 Flags = 0x0808;
 constexpr quint16 Deflated = 8;
 constexpr qsizetype OutputSize = 1 << 18;
 
+template <typename T>
+void addLittleEndian(QByteArray& bytes, T value)
+{
+    char buffer[sizeof(T)];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, sizeof(T));
+}
+
 void add16(QByteArray& bytes, quint16 value)
 {
-    bytes.append(char(value & 0xff));
-    bytes.append(char(value >> 8));
+    addLittleEndian(bytes, value);
 }
 
 void add32(QByteArray& bytes, quint32 value)
 {
-    add16(bytes, quint16(value & 0xffff));
-    add16(bytes, quint16(value >> 16));
+    addLittleEndian(bytes, value);
 }
 
 } // namespace

@@ -328,14 +328,8 @@ void DataSet::readSlice()
     if (isReadComplete())
         endReading();
     const int read = rowsRead();
-    if (read != std::exchange(rowsAnnounced_, read) && !controlsDisabled()) {
-        const QList<DataSource*> sources = sources_;
-        for (DataSource* source : sources) {
-            if (source->enabled_)
-                emit source->rowsAppended();
-        }
-        emit rowsAppended();
-    }
+    if (read != std::exchange(rowsAnnounced_, read))
+        notifyRowsAppended();
     if (!failure.isEmpty())
         emit readFailed(failure);
 }
@@ -580,6 +574,18 @@ void DataSet::notifyActiveChanged()
         if (source->enabled_)
             emit source->activeChanged();
     }
+}
+
+void DataSet::notifyRowsAppended()
+{
+    if (controlsDisabled())
+        return;
+    const QList<DataSource*> sources = sources_;
+    for (DataSource* source : sources) {
+        if (source->enabled_)
+            emit source->rowsAppended();
+    }
+    emit rowsAppended();
 }
 
 void DataSet::notifyFieldChanged(Field* field)

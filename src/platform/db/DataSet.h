@@ -240,6 +240,7 @@ private:
     void notifyStateChanged();
     void notifyActiveChanged();
     void notifyFieldChanged(Field* field);
+    void notifyRowsAppended();
     void requestUpdateData();
     void attachSource(DataSource* source);
     void detachSource(DataSource* source);

@@ -19,7 +19,7 @@ class Statement;
 // money; AVG of money money, of other numbers float; MIN, MAX, FIRST, LAST the kind of what they
 // read (a date stays a date). CAST(x AS type) takes the type's; Nz, IIf, Coalesce and IfNull the
 // common kind of their values. A column none of this explains stays FieldKind::Unknown, and
-// readResult gives it the kind of its values.
+// ResultReader gives it the kind of its values.
 std::vector<FieldInfo> describeColumns(Connection& connection, const QString& jetSql,
                                        const Statement& statement, int firstColumn);
 

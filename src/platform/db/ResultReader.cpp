@@ -39,18 +39,6 @@ ResultReader::ResultReader(std::unique_ptr<Statement> statement, bool firstColum
     : statement_(std::move(statement)), columns_(statement_->columnCount()), fields_(std::move(fields))
 {
     const int first = firstColumnIsRowid ? 1 : 0;
-    if (fields_.empty()) {
-        for (int column = first; column < columns_; ++column) {
-            FieldInfo info;
-            info.name = statement_->columnName(column);
-            const QString declared = statement_->declaredType(column);
-            info.kind = fieldKindFromDeclaredType(declared);
-            info.size = fieldSizeFromDeclaredType(declared);
-            info.originTable = statement_->originTable(column);
-            info.originColumn = statement_->originColumn(column);
-            fields_.push_back(std::move(info));
-        }
-    }
     for (std::size_t field = 0; field < fields_.size(); ++field) {
         if (fields_[field].kind == FieldKind::Unknown)
             guesses_.push_back({int(field) + first, field});

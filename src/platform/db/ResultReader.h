@@ -13,13 +13,13 @@ class Statement;
 // Steps a prepared SELECT and keeps its rows in compact form in a row table, all at once or
 // a part at a time, so that a large result can show its first rows before the rest is read.
 // When firstColumnIsRowid, column 0 is the base table's rowid and not a field. fields describes
-// the other columns (describeColumns); empty: their declared types alone. A field still of kind
-// Unknown gets its kind from its values, and so is known only once every row was read.
+// the other columns (describeColumns); a field still of kind Unknown gets its kind from its values,
+// and so is known only once every row was read.
 class ResultReader
 {
 public:
     ResultReader(std::unique_ptr<Statement> statement, bool firstColumnIsRowid,
-                 std::vector<FieldInfo> fields = {});
+                 std::vector<FieldInfo> fields);
     ~ResultReader();
     ResultReader(const ResultReader&) = delete;
     ResultReader& operator=(const ResultReader&) = delete;

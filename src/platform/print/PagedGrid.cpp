@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 namespace dorvex::print {
 
@@ -108,6 +109,18 @@ qreal PagedGrid::bodyHeight(bool withAfterGrid) const
     return page_.height() - fixed - (withAfterGrid ? afterGridHeight_ : 0);
 }
 
+// The width of the text on one line (infinite when it holds a line break); plain when `run` holds
+// its glyphs, to be drawn without shaping.
+qreal PagedGrid::oneLineWidth(const QString& text, QGlyphRun& run, bool& plain)
+{
+    qreal width = 0;
+    plain = bodyGlyphs_.layOut(text, run, width);
+    if (plain)
+        return width;
+    return text.contains(QLatin1Char('\n')) ? std::numeric_limits<qreal>::infinity()
+                                            : bodyGlyphs_.metrics().horizontalAdvance(text);
+}
+
 qreal PagedGrid::rowHeight(qsizetype row)
 {
     const QFontMetricsF& metrics = bodyGlyphs_.metrics();
@@ -119,10 +132,8 @@ qreal PagedGrid::rowHeight(qsizetype row)
         if (text.isEmpty())
             continue;
         const qreal room = columns_[column].width - 2 * Padding;
-        qreal width = 0;
-        if (bodyGlyphs_.layOut(text, run, width)
-                ? width <= room
-                : !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= room)
+        bool plain = false;
+        if (oneLineWidth(text, run, plain) <= room)
             continue;
         const qreal wrapped = metrics.boundingRect(QRectF(0, 0, std::max<qreal>(room, 1), 1e6), TextFlags, text).height();
         height = std::max(height, wrapped + 2 * Padding);
@@ -227,11 +238,8 @@ void PagedGrid::paintPage(QPainter& painter, int page)
             const QRectF inner = QRectF(lefts[std::size_t(column)], top, columns_[column].width + 1, height)
                                      .adjusted(Padding, Padding, -Padding, -Padding);
             const Qt::Alignment alignment = columns_[column].alignment;
-            qreal advance = 0;
-            const bool plain = bodyGlyphs_.layOut(text, run, advance);
-            if (!plain)
-                advance =
-                    text.contains(QLatin1Char('\n')) ? inner.width() + 1 : metrics.horizontalAdvance(text);
+            bool plain = false;
+            const qreal advance = oneLineWidth(text, run, plain);
             if (advance > inner.width()) {
                 painter.drawText(inner, int(alignment | Qt::AlignVCenter) | TextFlags, text);
                 continue;

@@ -76,6 +76,7 @@ public:
     static QFont titleFont();
 
 private:
+    qreal oneLineWidth(const QString& text, QGlyphRun& run, bool& plain);
     qreal rowHeight(qsizetype row);
     // Lays out the next page; false when every row is placed.
     bool layOutNextPage();

@@ -15,18 +15,6 @@ namespace dorvex::ui {
 //   connect(BtnSave, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSaveClick));
 //   connect(Box, &QComboBox::activated, this, ui::showingErrors([this] { choiceMade(); }));
 
-template <typename Receiver, typename Class, typename Result, typename... Args>
-auto showingErrors(Receiver* receiver, Result (Class::*handler)(Args...))
-{
-    return [receiver, handler](Args... args) {
-        try {
-            (receiver->*handler)(std::forward<Args>(args)...);
-        } catch (...) {
-            showError(std::current_exception());
-        }
-    };
-}
-
 namespace detail {
 
 template <typename Lambda, typename Class, typename Result, typename... Args>
@@ -47,6 +35,13 @@ template <typename Lambda>
 auto showingErrors(Lambda lambda)
 {
     return detail::showingErrorsAs(std::move(lambda), &Lambda::operator());
+}
+
+template <typename Receiver, typename Class, typename Result, typename... Args>
+auto showingErrors(Receiver* receiver, Result (Class::*handler)(Args...))
+{
+    return showingErrors(
+        [receiver, handler](Args... args) { (receiver->*handler)(std::forward<Args>(args)...); });
 }
 
 } // namespace dorvex::ui
