@@ -26,8 +26,9 @@ namespace dorvex {
 // Whoever finds the marker (the next run, the desktop's start-up) puts the old databases back: each
 // NAME.replaced back to NAME, a new NAME of a database the folder did not have removed, the .new
 // files removed, then the marker. Each step is one rename or removal, so putting back is safe to
-// redo after a crash of its own. A database's "-journal" moves with it, so that no journal is ever
-// applied to the wrong file. All of it happens under a lock on the folder, so a start-up never
+// redo after a crash of its own. A database's journal ("-journal", or the write-ahead "-wal") moves
+// with it, so that no journal is ever applied to the wrong file; the "-shm" index is rebuilt from
+// the log and simply goes. All of it happens under a lock on the folder, so a start-up never
 // puts back a replacement that another program is still making.
 
 namespace {
@@ -42,7 +43,9 @@ struct DatabasePlan
 const QStringList DatabaseFiles{SystemDatabaseFile, ApplicationDatabaseFile, TemplateDatabaseFile};
 const QString NewSuffix = QStringLiteral(".new");
 const QString ReplacedSuffix = QStringLiteral(".replaced");
-const QString JournalSuffix = QStringLiteral("-journal");
+// The engine's files beside a database that hold its changes.
+const QStringList JournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal")};
+const QString SharedIndexSuffix = QStringLiteral("-shm");
 
 QString native(const QString& path)
 {
@@ -100,8 +103,10 @@ void renameFile(const QString& from, const QString& to)
 void moveDatabase(const QString& from, const QString& to)
 {
     renameFile(from, to);
-    if (isFile(from + JournalSuffix))
-        renameFile(from + JournalSuffix, to + JournalSuffix);
+    for (const QString& suffix : JournalSuffixes) {
+        if (isFile(from + suffix))
+            renameFile(from + suffix, to + suffix);
+    }
 }
 
 void removeFile(const QString& path)
@@ -110,10 +115,18 @@ void removeFile(const QString& path)
         throw AppError(QStringLiteral("无法删除文件：") + native(path));
 }
 
+// The journals of a database that is gone belong to nothing.
+void removeJournals(const QString& path)
+{
+    for (const QString& suffix : JournalSuffixes)
+        removeFile(path + suffix);
+    removeFile(path + SharedIndexSuffix);
+}
+
 void removeDatabase(const QString& path)
 {
     removeFile(path);
-    removeFile(path + JournalSuffix);
+    removeJournals(path);
 }
 
 void writeMarker(const QString& markerPath, const QStringList& oldDatabases)
@@ -153,7 +166,8 @@ void discardLeftovers(const QDir& dir)
     for (const QString& name : DatabaseFiles) {
         for (const QString& suffix : {NewSuffix, ReplacedSuffix}) {
             QFile::remove(dir.filePath(name + suffix));
-            QFile::remove(dir.filePath(name + suffix + JournalSuffix));
+            for (const QString& journal : JournalSuffixes + QStringList{SharedIndexSuffix})
+                QFile::remove(dir.filePath(name + suffix + journal));
         }
     }
     QFile::remove(dir.filePath(ReplacementMarkerFile + QStringLiteral(".tmp")));
@@ -171,8 +185,10 @@ void putBack(const QDir& dir, const FolderLock& lock)
                 moveDatabase(path + ReplacedSuffix, path); // over the new one, when it came in
             else if (!oldDatabases.contains(name) && isFile(path))
                 removeDatabase(path); // new to the folder
-            if (isFile(path + ReplacedSuffix + JournalSuffix))
-                renameFile(path + ReplacedSuffix + JournalSuffix, path + JournalSuffix);
+            for (const QString& suffix : JournalSuffixes) {
+                if (isFile(path + ReplacedSuffix + suffix))
+                    renameFile(path + ReplacedSuffix + suffix, path + suffix);
+            }
         }
         lock.sync();
     }
@@ -264,7 +280,7 @@ void createDataFolder(const QString& folder, bool force, const DemoFiller& demo)
     // the new database of that name.
     for (const DatabasePlan& plan : plans) {
         if (!existing.contains(plan.fileName))
-            removeFile(dir.filePath(plan.fileName + JournalSuffix));
+            removeJournals(dir.filePath(plan.fileName));
     }
     try {
         for (const DatabasePlan& plan : plans)

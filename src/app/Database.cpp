@@ -1,10 +1,12 @@
 #include "app/Database.h"
 
+#include "app/DataFolderSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/QueryCursor.h"
 #include "platform/error/AppError.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace dorvex {
@@ -43,6 +45,9 @@ void OpenJetDatabase(db::Connection& connection, const QString& fileName, const 
 {
     if (!engineInstalled())
         throw AppError(QStringLiteral("没有安装ADO驱动，请安装后再运行本程序"));
+    // Whatever program opens a data folder first puts back a replacement of its databases that a
+    // crash cut short, so that nobody writes into databases the next start-up would throw away.
+    recoverInterruptedReplacement(QFileInfo(fileName).absolutePath());
     const QString connectionString = db::ConnectionString::forJetFile(fileName, password);
     if (connection.isOpen())
         connection.close();

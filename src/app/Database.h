@@ -15,7 +15,8 @@ bool EncryptingEngineInstalled();
 using EngineCheck = bool (*)();
 
 // Opens the connection on a password-protected database file, closing it first when
-// it is open on another. Throws AppError with "没有安装ADO驱动，请安装后再运行本程序" when
+// it is open on another. An interrupted replacement of the databases of the file's folder is put
+// back first (recoverInterruptedReplacement). Throws AppError with "没有安装ADO驱动，请安装后再运行本程序" when
 // the encrypting engine is missing (before anything is built or touched), or with the
 // engine's own text when the file cannot be opened.
 void OpenJetDatabase(db::Connection& connection, const QString& fileName, const QString& password,

@@ -2,6 +2,7 @@
 
 #include "app/MacroTable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/KeyingStatement.h"
 #include "platform/db/QueryCursor.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/error/AppError.h"
@@ -53,6 +54,18 @@ void refuseNul(const QString& script)
     const qsizetype nul = script.indexOf(QChar(u'\0'));
     if (nul >= 0)
         throw AppError(QStringLiteral("脚本第 %1 行含有空字符（NUL），脚本没有执行").arg(lineOf(script, nul)));
+}
+
+// The programs key their databases themselves: a key set from a script would lock every program
+// out of the file. Refused before anything runs, with the macros replaced as they will run.
+void refuseKeying(const QList<db::SqlStatement>& statements, const QString& script)
+{
+    for (const db::SqlStatement& statement : statements) {
+        if (db::changesDatabaseKey(ExpandMacros(statement.text)))
+            throw AppError(QStringLiteral("脚本第 %1 行的语句会设置或更改数据库密码，这是不允许的，脚本没有执行。"
+                                          "数据库密码由程序自己管理。")
+                               .arg(lineOf(script, statement.start + statement.text.indexOf(statement.code))));
+    }
 }
 
 void refuseTransactionControl(const QList<db::SqlStatement>& statements, const QString& script)
@@ -132,6 +145,7 @@ void RunScript(const QString& script, ScriptTransaction transaction)
         throw AppError(QStringLiteral("没有指定运行脚本的查询"));
     refuseNul(script);
     const QList<db::SqlStatement> statements = db::splitSqlStatements(script, BlockMarker);
+    refuseKeying(statements, script);
     if (transaction == ScriptTransaction::Atomic) {
         if (ScriptTarget->connection() == nullptr)
             throw AppError(QStringLiteral("查询没有指定数据库连接"));

@@ -6,6 +6,7 @@
 #include "dictionary/CatalogueCaptions.h"
 #include "dictionary/CatalogueNames.h"
 #include "dictionary/SetKeyRules.h"
+#include "platform/db/Connection.h"
 
 namespace dorvex {
 
@@ -39,12 +40,19 @@ void fillNewItem(CatalogueFamily& family)
 }
 
 // Requested positions that were typed and never carried out are dropped: the whole table's, not
-// only one set's.
+// only one set's. Only when there are any, so that opening the catalogue to read writes nothing
+// (a read-only folder, a damaged file), and never on a file that can only be read.
 void resetRequestedPositions(const CatalogueFamily& family)
 {
-    ExecuteStatement(
-        *family.items.connection(),
-        QStringLiteral("UPDATE %1 SET %2=%3").arg(family.itemTable, RequestedPosition, ItemNumber));
+    db::Connection& connection = *family.items.connection();
+    connection.ensureOpen();
+    if (connection.isReadOnly())
+        return;
+    const QString stale = QStringLiteral("%1 IS NOT %2").arg(RequestedPosition, ItemNumber);
+    if (!connection.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(family.itemTable, stale))->step())
+        return;
+    ExecuteStatement(connection, QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4")
+                                     .arg(family.itemTable, RequestedPosition, ItemNumber, stale));
 }
 
 void setUpCatalogueCursor(db::TableCursor& cursor, db::DataSource& source, db::Connection& connection,

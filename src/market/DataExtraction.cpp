@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace dorvex::market {
@@ -35,19 +38,77 @@ QString canonical(const QString& folder)
     return QFileInfo(folder).canonicalFilePath();
 }
 
-// A name in the folder that nothing else uses.
-QString temporaryName(const QString& folder)
+const QString TemporarySuffix = QStringLiteral(".tmp");
+
+// A name in the folder that nothing else uses: Varnolt.MDB.<16 hex digits>.tmp for an extraction.
+QString temporaryName(const QString& folder, const QString& finalName = ApplicationDatabaseFile)
 {
     return QDir(folder).filePath(
-        QStringLiteral("%1.%2.tmp")
-            .arg(ApplicationDatabaseFile)
-            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+        QStringLiteral("%1.%2%3")
+            .arg(finalName)
+            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
+            .arg(TemporarySuffix));
 }
 
 void removeDatabaseFile(const QString& file)
 {
     QFile::remove(file);
-    QFile::remove(file + QStringLiteral("-journal"));
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(companion));
+}
+
+// The temporary file of a running extraction, created and locked at once and locked for as long
+// as the extraction runs: the lock is how a later extraction tells a killed one's file, which it
+// may remove, from one still being written. The system drops the lock however the program ends.
+class TemporaryFileClaim
+{
+public:
+    explicit TemporaryFileClaim(const QString& file)
+        : handle_(::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644))
+    {
+        if (handle_ < 0 || ::flock(handle_, LOCK_EX | LOCK_NB) != 0) {
+            const int reason = errno;
+            if (handle_ >= 0)
+                ::close(handle_);
+            throw AppError(QStringLiteral("无法在 %1 中写入文件：%2")
+                               .arg(native(QFileInfo(file).path()), systemErrorText(reason)));
+        }
+    }
+    ~TemporaryFileClaim() { ::close(handle_); }
+    TemporaryFileClaim(const TemporaryFileClaim&) = delete;
+    TemporaryFileClaim& operator=(const TemporaryFileClaim&) = delete;
+
+private:
+    int handle_;
+};
+
+// Whether no running extraction holds the file: true when its lock can be taken.
+bool abandoned(const QString& file)
+{
+    const int handle = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return true; // already gone, or a companion whose database is gone
+    const bool free = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+    ::close(handle);
+    return free;
+}
+
+// What an extraction killed in the folder left: its temporary database and the engine's files
+// beside it. Only files of the extraction's own naming, and only those no extraction holds.
+void removeAbandonedTemporaryFiles(const QString& folder)
+{
+    static const QRegularExpression ownName(
+        QStringLiteral("^%1\\.[0-9a-f]{16}\\.tmp(-journal|-wal|-shm)?$")
+            .arg(QRegularExpression::escape(ApplicationDatabaseFile)));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = ownName.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QString database = dir.filePath(name.left(name.size() - match.capturedLength(1)));
+        if (abandoned(database))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 // Copies the template, its bytes on the disk before it is used.
@@ -57,7 +118,7 @@ void copyTemplate(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("无法读取模板数据库 %1：%2").arg(native(from), fileErrorText(source)));
     QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!target.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
         throw AppError(QStringLiteral("无法在 %1 中写入文件：%2")
                            .arg(native(QFileInfo(to).path()), fileErrorText(target)));
     bool written = true;
@@ -65,9 +126,13 @@ void copyTemplate(const QString& from, const QString& to)
         const QByteArray block = source.read(1 << 20);
         written = !block.isEmpty() && target.write(block) == block.size();
     }
-    written = written && target.flush() && ::fsync(target.handle()) == 0;
+    written = written && target.flush();
+    QString reason = fileErrorText(target);
+    if (written && ::fsync(target.handle()) != 0) {
+        written = false;
+        reason = systemErrorText(errno);
+    }
     if (!written) {
-        const QString reason = fileErrorText(target);
         target.close();
         QFile::remove(to);
         throw AppError(
@@ -79,12 +144,30 @@ void copyTemplate(const QString& from, const QString& to)
 class AttachedTarget
 {
 public:
-    AttachedTarget(db::Connection& source, const QString& file) : source_(source)
+    AttachedTarget(db::Connection& source, const QString& file, const QString& templateFile) : source_(source)
     {
         source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target),
                         {file, SystemDatabasePassword});
+        try {
+            // A damaged template would otherwise show only halfway through the copy, unnamed.
+            const auto check = source_.prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(Target));
+            if (!check->step() || check->text(0) != QLatin1String("ok"))
+                throw AppError(check->text(0));
+            // The new file is renamed into place whole: it needs no log beside it.
+            source_.prepare(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(Target))->step();
+        } catch (const AppError& error) {
+            detach();
+            throw AppError(QStringLiteral("模板数据库 %1 已经损坏（或不是本系统的数据库），请重新生成它"
+                                          "（dorvex-admin template）。\n（%2）")
+                               .arg(native(templateFile), error.message()));
+        }
     }
-    ~AttachedTarget()
+    ~AttachedTarget() { detach(); }
+    AttachedTarget(const AttachedTarget&) = delete;
+    AttachedTarget& operator=(const AttachedTarget&) = delete;
+
+private:
+    void detach()
     {
         try {
             source_.execute(QStringLiteral("DETACH DATABASE %1").arg(Target));
@@ -92,10 +175,7 @@ public:
             // The file goes anyway: the engine lets go of it when the connection closes.
         }
     }
-    AttachedTarget(const AttachedTarget&) = delete;
-    AttachedTarget& operator=(const AttachedTarget&) = delete;
 
-private:
     db::Connection& source_;
 };
 
@@ -208,7 +288,7 @@ QString extractionTemplate(const QString& programFolder)
 
 void createTemplateDatabase(const QString& file)
 {
-    const QString temporary = temporaryName(QFileInfo(file).absolutePath());
+    const QString temporary = temporaryName(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
     try {
         db::createDatabaseFile(temporary, SystemDatabasePassword);
         db::Connection connection;
@@ -236,14 +316,18 @@ ExtractionResult extractPeriod(db::Connection& source, const QString& templateFi
     if (source.inTransaction())
         throw AppError(QStringLiteral("数据库正在进行其他修改，请先完成它再提取数据。"));
 
+    removeAbandonedTemporaryFiles(folder);
     const QString temporary = temporaryName(folder);
-    copyTemplate(templateFile, temporary);
+    const TemporaryFileClaim claim(temporary);
     ExtractionResult result;
     QString failedTable;
     try {
+        copyTemplate(templateFile, temporary);
         {
-            AttachedTarget attached(source, temporary);
-            db::Transaction transaction(source);
+            AttachedTarget attached(source, temporary, templateFile);
+            // The source is only read, in one snapshot: its write lock stays free for other
+            // clerks' saves however long the copy takes.
+            db::Transaction transaction(source, db::TransactionStart::Reading);
             const QList<ExtractedTable>& tables = extractedTables();
             for (int index = 0; index < tables.size(); ++index) {
                 failedTable = QStringLiteral("“%1”（%2）").arg(tables[index].caption, tables[index].name);

@@ -230,3 +230,35 @@ TEST_F(ScriptRunnerTest, AnAtomicScriptIsAllOrNothingAndMayNotControlTransaction
     EXPECT_EQ(targetRows(), QStringLiteral("a1|1|2"));
     EXPECT_FALSE(connection.engineInTransaction());
 }
+
+TEST_F(ScriptRunnerTest, StatementsThatWouldReKeyTheDatabaseAreRefusedBeforeAnythingRuns)
+{
+    const QString path = connection.databaseName();
+    const char* const keying[] = {
+        "PRAGMA key='other'",
+        "pragma   REKEY = 'other'",
+        "PRAGMA main.rekey='other'",
+        "PRAGMA \"main\" . [hexrekey] = \"x'00'\"",
+        "/* it's */ PRAGMA rekey('other')",
+        "EXPLAIN PRAGMA rekey='other'",
+        "PRAGMA cipher_migrate",
+        "ATTACH DATABASE 'other.mdb' AS o KEY 'other'",
+        "attach 'other.mdb' as o key ''",
+    };
+    for (const char* statement : keying) {
+        SCOPED_TRACE(statement);
+        const QString message =
+            failureOf(QStringLiteral("INSERT INTO A VALUES ('x');\n") + QString::fromUtf8(statement));
+        EXPECT_TRUE(message.contains(QStringLiteral("第 2 行"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("数据库密码"))) << message.toStdString();
+        EXPECT_EQ(rowsOfA(), QStringLiteral("a1"));
+    }
+    // Keys named inside values, and pragmas that only read, still run.
+    RunScript(QStringLiteral("INSERT INTO A VALUES ('PRAGMA rekey'); PRAGMA foreign_key_list(A); "
+                             "PRAGMA cipher_version"));
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|PRAGMA rekey"));
+    // The file still opens with the system's key.
+    connection.close();
+    OpenJetDatabase(connection, path, SystemDatabasePassword);
+    EXPECT_EQ(rowsOfA(), QStringLiteral("a1|PRAGMA rekey"));
+}

@@ -8,12 +8,18 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/error/AppError.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace dorvex;
 using namespace dorvex::market;
@@ -187,6 +193,93 @@ TEST_F(DataExtractionTest, AFullDiskIsAClearMessageAndKeepsTheOlderCopy)
     EXPECT_TRUE(message.startsWith(QStringLiteral("数据提取没有完成"))) << message.toStdString();
     EXPECT_EQ(counts(target()), older);
     EXPECT_EQ(filesInto(), QStringList{ApplicationDatabaseFile});
+}
+
+TEST_F(DataExtractionTest, AnotherProgramSavesWhileTheExtractionReadsAndTheCopyKeepsItsSnapshot)
+{
+    // A second program saves into the data folder while the extraction is under way.
+    int exitCode = -1;
+    qint64 waited = -1;
+    QString errors;
+    const auto saveElsewhere = [&](const ExtractionProgress& progress) {
+        if (progress.table != 0 || exitCode != -1)
+            return true;
+        QProcess admin;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DORVEX_HOME"), program.path());
+        admin.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dorvex-admin"),
+                    {QStringLiteral("sql"), QStringLiteral("--data"), dataFolder.path(), QStringLiteral("-")});
+        admin.write("UPDATE NM_014 SET XM = '王五' WHERE XM = 'O''Brien';");
+        admin.closeWriteChannel();
+        EXPECT_TRUE(admin.waitForFinished(60000));
+        waited = clock.elapsed();
+        exitCode = admin.exitCode();
+        errors = QString::fromUtf8(admin.readAllStandardError());
+        return true;
+    };
+    EXPECT_EQ(extract(QDate(2000, 1, 1), QDate(2035, 1, 1), saveElsewhere).rowsCopied, expected(4));
+
+    EXPECT_EQ(exitCode, 0) << errors.toStdString();
+    // Well inside the wait for a lock, which it did not need.
+    EXPECT_LT(waited, 5000) << waited;
+    auto saved = modules.UserADOConnection.prepare(QStringLiteral("SELECT XM FROM NM_014"));
+    ASSERT_TRUE(saved->step());
+    EXPECT_EQ(saved->text(0), QStringLiteral("王五"));
+    db::Connection copy;
+    OpenJetDatabase(copy, target(), SystemDatabasePassword);
+    auto copied = copy.prepare(QStringLiteral("SELECT XM FROM NM_014"));
+    ASSERT_TRUE(copied->step());
+    EXPECT_EQ(copied->text(0), QStringLiteral("O'Brien"));
+}
+
+TEST_F(DataExtractionTest, AKilledExtractionsFilesGoWithTheNextOneAndOnlyThey)
+{
+    const auto put = [this](const QString& name) {
+        QFile file(QDir(into.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    };
+    const QString killed = QStringLiteral("Varnolt.MDB.0123456789abcdef.tmp");
+    const QString running = QStringLiteral("Varnolt.MDB.fedcba9876543210.tmp");
+    const QStringList others{QStringLiteral("Varnolt.MDB.backup.tmp"), QStringLiteral("notes.tmp"),
+                             QStringLiteral("Varnolt.MDB.0123456789ABCDEF.tmp")};
+    for (const QString& name : QStringList{killed, killed + "-journal", running, running + "-journal",
+                                           QStringLiteral("Varnolt.MDB.00000000000000aa.tmp-journal")} +
+                                   others)
+        put(name);
+    // Another extraction still writing its copy holds it locked.
+    const int held = ::open(QFile::encodeName(QDir(into.path()).filePath(running)).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    extract(QDate(2005, 3, 1), QDate(2005, 3, 1));
+    ::close(held);
+
+    QStringList left = QStringList{ApplicationDatabaseFile, running, running + "-journal"} + others;
+    left.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(filesInto(), left);
+}
+
+TEST_F(DataExtractionTest, ADamagedTemplateIsNamedAndNothingIsLeft)
+{
+    QFile damaged(program.path() + TemplateDatabaseFile);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() / 2);
+    damaged.write(QByteArray(4096, '\x5a'));
+    damaged.close();
+    QString message;
+    try {
+        extract(QDate(2005, 3, 1), QDate(2005, 3, 1));
+    } catch (const AppError& error) {
+        message = error.message();
+    }
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(program.path() + TemplateDatabaseFile)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("损坏"))) << message.toStdString();
+    EXPECT_TRUE(filesInto().isEmpty()) << filesInto().join(' ').toStdString();
 }
 
 TEST_F(DataExtractionTest, TheFoldersInUseAreRefusedAlsoThroughALinkOrDotDot)

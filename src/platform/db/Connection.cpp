@@ -110,10 +110,11 @@ void Connection::runControl(const QString& sql)
     }
 }
 
-void Connection::beginTransaction()
+void Connection::beginTransaction(TransactionStart start)
 {
-    // IMMEDIATE takes the write lock at once, so two processes never deadlock upgrading theirs.
-    runControl(transactionDepth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+    const QString begin =
+        start == TransactionStart::Writing ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED");
+    runControl(transactionDepth_ == 0 ? begin
                                       : QStringLiteral("SAVEPOINT ") + savepointName(transactionDepth_ + 1));
     ++transactionDepth_;
 }
@@ -145,6 +146,11 @@ void Connection::rollback()
         runControl(QStringLiteral("RELEASE ") + savepointName(depth));
     }
     transactionDepth_ = depth - 1;
+}
+
+bool Connection::isReadOnly()
+{
+    return engine().isReadOnly();
 }
 
 bool Connection::engineInTransaction() const
@@ -200,9 +206,9 @@ QList<FieldDefinition> Connection::fieldDefinitions(const QString& table)
     return fields;
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection)
+Transaction::Transaction(Connection& connection, TransactionStart start) : connection_(connection)
 {
-    connection_.beginTransaction();
+    connection_.beginTransaction(start);
     depth_ = connection_.transactionDepth();
 }
 

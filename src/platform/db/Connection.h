@@ -11,6 +11,12 @@ namespace dorvex::db {
 
 class Engine;
 
+// How an outermost transaction takes its locks. Writing takes the write lock of every file of the
+// session at once, so two programs never deadlock upgrading theirs. Reading takes a file's write
+// lock only when the transaction first writes to it: for work that reads one file at length and
+// writes another, so that the file it reads stays open to other programs' saves.
+enum class TransactionStart { Writing, Reading };
+
 struct FieldDefinition
 {
     QString name;
@@ -55,10 +61,12 @@ public:
 
     // Transactions nest: the outermost begins a transaction, inner ones are savepoints. A rollback
     // undoes the innermost level only.
-    void beginTransaction();
+    void beginTransaction(TransactionStart start = TransactionStart::Writing);
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // true when the database can only be read; throws when the connection is closed.
+    bool isReadOnly();
     int transactionDepth() const { return transactionDepth_; }
     // Whether the engine holds a transaction, also one that a statement (BEGIN) opened itself.
     bool engineInTransaction() const;
@@ -91,7 +99,7 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(Connection& connection);
+    explicit Transaction(Connection& connection, TransactionStart start = TransactionStart::Writing);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

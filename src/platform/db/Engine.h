@@ -24,6 +24,8 @@ public:
     virtual qint64 totalChanges() const = 0;
     // true while the engine holds an open transaction (it may end one itself after some errors).
     virtual bool inTransaction() const = 0;
+    // true when the session can only read (the file or its folder cannot be written).
+    virtual bool isReadOnly() const = 0;
     // The file (or database) the engine is open on.
     virtual QString databaseName() const = 0;
 };

@@ -37,4 +37,9 @@ bool SqliteEngine::inTransaction() const
     return sqlite3_get_autocommit(handle_.get()) == 0;
 }
 
+bool SqliteEngine::isReadOnly() const
+{
+    return sqlite3_db_readonly(handle_.get(), "main") == 1;
+}
+
 } // namespace dorvex::db

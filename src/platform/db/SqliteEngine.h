@@ -17,6 +17,7 @@ public:
     int changes() const override;
     qint64 totalChanges() const override;
     bool inTransaction() const override;
+    bool isReadOnly() const override;
     QString databaseName() const override { return file_; }
 
 private:

@@ -89,13 +89,60 @@ EngineFailure engineFailure(const QString& engineText)
         failure.detail = bareName(*rest);
     } else if (engineText == QStringLiteral("incomplete input")) {
         failure.kind = Kind::Syntax;
+    } else if (engineText == QStringLiteral("database disk image is malformed") ||
+               engineText == QStringLiteral("file is not a database")) {
+        failure.kind = Kind::Damaged;
+    } else if (engineText == QStringLiteral("database or disk is full")) {
+        failure.kind = Kind::DiskFull;
+    } else if (engineText.startsWith(QStringLiteral("database is locked")) ||
+               engineText.startsWith(QStringLiteral("database table is locked"))) {
+        failure.kind = Kind::Busy;
+    } else if (engineText.startsWith(QStringLiteral("attempt to write a readonly database"))) {
+        failure.kind = Kind::ReadOnly;
+    } else if (engineText.startsWith(QStringLiteral("disk I/O error"))) {
+        failure.kind = Kind::DiskError;
     }
+    return failure;
+}
+
+EngineFailure engineFailure(sqlite3* handle)
+{
+    using Kind = EngineFailure::Kind;
+    EngineFailure failure = engineFailure(engineMessage(handle));
+    if (handle == nullptr)
+        return failure;
+    // The code is surer than the sentence, which an extension may word differently.
+    switch (sqlite3_errcode(handle) & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        failure.kind = Kind::Damaged;
+        break;
+    case SQLITE_FULL:
+        failure.kind = Kind::DiskFull;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        failure.kind = Kind::Busy;
+        break;
+    case SQLITE_READONLY:
+        failure.kind = Kind::ReadOnly;
+        break;
+    case SQLITE_IOERR:
+        failure.kind = Kind::DiskError;
+        break;
+    default:
+        break;
+    }
+    if (failure.kind == Kind::Busy)
+        failure.waitedSeconds = BusyWaitMilliseconds / 1000;
+    if (const char* file = sqlite3_db_filename(handle, "main"); file != nullptr)
+        failure.file = QString::fromUtf8(file);
     return failure;
 }
 
 void throwEngineError(sqlite3* handle)
 {
-    throw EngineError(engineFailure(engineMessage(handle)));
+    throw EngineError(engineFailure(handle));
 }
 
 void executeOnHandle(sqlite3* handle, const char* sql)

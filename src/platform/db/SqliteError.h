@@ -15,6 +15,13 @@ QString engineMessage(sqlite3* handle);
 // syntax error", ...); a sentence it does not know is Other, its text kept.
 EngineFailure engineFailure(const QString& engineText);
 
+// How long an open or a statement waits for another program's lock before giving up.
+inline constexpr int BusyWaitMilliseconds = 10000;
+
+// The facts of the handle's last failure: its code decides the kind where the file itself failed
+// (damaged, full, locked, read-only), and the handle names its file.
+EngineFailure engineFailure(sqlite3* handle);
+
 // Throws EngineError from the handle's last failure.
 [[noreturn]] void throwEngineError(sqlite3* handle);
 

@@ -9,13 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <fcntl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace dorvex::db {
 
 namespace {
-
-// How long an open waits for another program's write lock before giving up.
-constexpr int BusyWaitMilliseconds = 10000;
 
 // No database is shorter than its smallest page; a shorter file would be taken for an empty
 // database and silently replaced by the first write.
@@ -51,6 +52,12 @@ QString openFailure(const QString& file, sqlite3* handle)
     case SQLITE_PERM:
         reason = QStringLiteral("文件不能写入");
         break;
+    case SQLITE_FULL:
+        reason = QStringLiteral("磁盘已满");
+        break;
+    case SQLITE_IOERR:
+        reason = QStringLiteral("读取文件时磁盘或网络出错");
+        break;
     default:
         reason = QStringLiteral("数据库引擎报告错误");
         break;
@@ -58,11 +65,104 @@ QString openFailure(const QString& file, sqlite3* handle)
     return QStringLiteral("不能打开数据库文件 %1：%2（%3）").arg(shownName(file), reason, engineText);
 }
 
-// Durability and integrity: a rollback journal (atomic across attached files), full syncs, the
-// declared relations enforced.
-void applySessionSettings(sqlite3* handle)
+// How a file is opened. Writers and readers share the file through the engine's write-ahead log
+// where every program that opens it runs on this computer: there a reader keeps its snapshot for
+// as long as it reads (an extraction, an export, a report) while other clerks' saves go on. The
+// log needs memory shared through a file beside the database, which a network share cannot
+// share between computers, so there the rollback journal serves, and a long reader delays
+// writers as it always did. A file that cannot be written is read without either.
+enum class Sharing { WriteAheadLog, RollbackJournal, ReadOnly };
+
+// File systems whose files other computers reach.
+bool isNetworkFileSystem(const QString& folder)
 {
-    executeOnHandle(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    struct statfs info{};
+    if (::statfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x564CUL:     // NCP
+    case 0x01021997UL: // 9P
+    case 0x5346414FUL: // AFS
+    case 0x00C36400UL: // Ceph
+    case 0x65735546UL: // FUSE (sshfs and the like)
+    case 0x73757245UL: // Coda
+    case 0x01161970UL: // GFS2
+    case 0x7461636FUL: // OCFS2
+    case 0x0BD00BD0UL: // Lustre
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Writable for this process as it runs now (its effective rights), not as its user could be.
+bool writable(const QString& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+Sharing sharingFor(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!writable(file, W_OK) || !writable(folder, W_OK | X_OK))
+        return Sharing::ReadOnly;
+    return isNetworkFileSystem(folder) ? Sharing::RollbackJournal : Sharing::WriteAheadLog;
+}
+
+// A file left in write-ahead mode (byte 18 of its header, which is never encrypted) with no log
+// beside it: on a folder nobody can write, the engine could not make the log's shared memory,
+// so it is read as it stands, which holds everything once its log has been merged.
+bool needsImmutableRead(const QString& file)
+{
+    QFile database(file);
+    if (!database.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = database.read(20);
+    return header.size() == 20 && header.at(18) == 2 && !QFileInfo::exists(file + QStringLiteral("-wal"));
+}
+
+QByteArray engineFileName(const QString& file, Sharing sharing, int& flags)
+{
+    flags = sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sharing != Sharing::ReadOnly || !needsImmutableRead(file))
+        return QFile::encodeName(file);
+    flags |= SQLITE_OPEN_URI;
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+}
+
+QString journalMode(sqlite3* handle, const char* pragma)
+{
+    sqlite3_stmt* raw = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(handle, pragma, -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+    sqlite3_finalize(raw);
+    return mode;
+}
+
+// Durability and integrity: full syncs, the declared relations enforced, and the journal that
+// suits where the file is.
+void applySessionSettings(const QString& file, sqlite3* handle, Sharing sharing)
+{
+    try {
+        executeOnHandle(handle, "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    } catch (const AppError&) {
+        throw AppError(openFailure(file, handle));
+    }
+    if (sharing == Sharing::WriteAheadLog) {
+        // Should another program hold the file in its rollback journal just now, the file stays
+        // in it for this session: safe, only less shared.
+        journalMode(handle, "PRAGMA journal_mode=WAL");
+        return;
+    }
+    if (sharing == Sharing::RollbackJournal && journalMode(handle, "PRAGMA journal_mode=DELETE") != "delete")
+        throw AppError(QStringLiteral("不能打开数据库文件 %1：它在网络共享文件夹上，而存放它的电脑上的程序正以只适合本机的方式"
+                                      "使用它。请先关闭那台电脑上打开这个数据文件夹的程序，再试一次。")
+                           .arg(shownName(file)));
 }
 
 void refuseTooShortFile(const QString& file)
@@ -93,9 +193,11 @@ SqliteHandle openExistingDatabase(const QString& file, const QString& password)
 {
     refuseTooShortFile(file);
 
+    const Sharing sharing = sharingFor(file);
+    int flags = 0;
+    const QByteArray name = engineFileName(file, sharing, flags);
     sqlite3* raw = nullptr;
-    const int result =
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const int result = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     SqliteHandle handle(raw);
     if (result != SQLITE_OK)
         throw AppError(openFailure(file, handle.get()));
@@ -108,11 +210,7 @@ SqliteHandle openExistingDatabase(const QString& file, const QString& password)
     if (sqlite3_exec(handle.get(), "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         throw AppError(openFailure(file, handle.get()));
-    try {
-        applySessionSettings(handle.get());
-    } catch (const AppError&) {
-        throw AppError(openFailure(file, handle.get()));
-    }
+    applySessionSettings(file, handle.get(), sharing);
     return handle;
 }
 

@@ -165,10 +165,10 @@ bool SqliteStatement::step()
         return true;
     if (result == SQLITE_DONE)
         return false;
-    const QString message = engineMessage(connection_);
+    EngineFailure failure = engineFailure(connection_);
     // Leave the statement ready to run again after the caller has seen the error.
     sqlite3_reset(statement_.get());
-    throw EngineError(engineFailure(message));
+    throw EngineError(std::move(failure));
 }
 
 void SqliteStatement::reset()

@@ -1,5 +1,6 @@
 #include "platform/error/EngineFailure.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -83,10 +84,33 @@ private:
     const EngineNaming& naming_;
 };
 
+// "数据库文件 /data/Varnolt.MDB", or without a name when the file is not known.
+QString databaseFile(const EngineFailure& failure)
+{
+    return failure.file.isEmpty() ? QStringLiteral("数据库文件")
+                                  : QStringLiteral("数据库文件 %1 ").arg(QDir::toNativeSeparators(failure.file));
+}
+
 QString sentence(const EngineFailure& failure, const Names& names)
 {
     using Kind = EngineFailure::Kind;
     switch (failure.kind) {
+    case Kind::Damaged:
+        return QStringLiteral("%1已经损坏（或不是本系统的数据库），不能读写，这次操作没有完成。请用备份恢复该文件")
+            .arg(databaseFile(failure));
+    case Kind::DiskFull:
+        return QStringLiteral("%1所在的磁盘已满，这次修改没有保存。请腾出磁盘空间后再试").arg(databaseFile(failure));
+    case Kind::Busy:
+        return (failure.waitedSeconds > 0
+                    ? QStringLiteral("%1正被其他用户或程序占用，等了 %2 秒仍未释放，这次操作没有完成。请稍后再试")
+                          .arg(databaseFile(failure))
+                          .arg(failure.waitedSeconds)
+                    : QStringLiteral("%1正被其他用户或程序占用，这次操作没有完成。请稍后再试")
+                          .arg(databaseFile(failure)));
+    case Kind::ReadOnly:
+        return QStringLiteral("%1是只读的（或所在的文件夹不能写入），只能查看，不能修改").arg(databaseFile(failure));
+    case Kind::DiskError:
+        return QStringLiteral("读写%1时磁盘或网络出错，这次操作没有完成").arg(databaseFile(failure));
     case Kind::DuplicateKey:
         if (failure.columns.isEmpty())
             return QStringLiteral("%1中已有相同的记录").arg(names.table());

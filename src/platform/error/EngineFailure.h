@@ -23,6 +23,12 @@ struct EngineFailure
         TableExists,
         NoSuchColumn,
         Syntax,
+        // The file itself, whatever the statement: each names the file.
+        Damaged,  // not a database, malformed, or the wrong key
+        DiskFull,
+        Busy,     // another program held its lock past the wait
+        ReadOnly, // the file or its folder cannot be written
+        DiskError,
     };
 
     Kind kind = Kind::Other;
@@ -35,6 +41,10 @@ struct EngineFailure
     QString detail;
     // The row being written, by column, as text; empty when the failure concerns no row.
     QList<QPair<QString, QString>> row;
+    // The database file concerned, when known.
+    QString file;
+    // How long a lock was waited for, in seconds (Busy).
+    int waitedSeconds = 0;
     // The engine's own sentence, kept after ours for whoever looks after the database.
     QString engineText;
 };

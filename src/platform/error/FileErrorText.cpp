@@ -1,6 +1,9 @@
 #include "platform/error/FileErrorText.h"
 
 #include <QFileDevice>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace dorvex {
 
@@ -43,9 +46,51 @@ QString reasonOf(QFileDevice::FileError error)
 
 QString fileErrorText(const QFileDevice& file)
 {
-    const QString reason = reasonOf(file.error());
+    // Writing to a folder's name fails as a write error, which is no full disk.
+    const QString reason = !file.fileName().isEmpty() && QFileInfo(file.fileName()).isDir()
+                               ? QStringLiteral("这是一个文件夹，不是文件")
+                               : reasonOf(file.error());
     const QString own = file.errorString();
-    return own.isEmpty() ? reason : reason + QStringLiteral("（") + own + QStringLiteral("）");
+    // The device's default text says nothing the reason does not.
+    if (own.isEmpty() || own == QLatin1String("Unknown error"))
+        return reason;
+    return reason + QStringLiteral("（") + own + QStringLiteral("）");
+}
+
+QString systemErrorText(int errorNumber)
+{
+    QString reason;
+    switch (errorNumber) {
+    case ENOSPC:
+        reason = QStringLiteral("磁盘已满");
+        break;
+    case EDQUOT:
+        reason = QStringLiteral("超出了磁盘配额");
+        break;
+    case EACCES:
+    case EPERM:
+        reason = QStringLiteral("没有权限");
+        break;
+    case EROFS:
+        reason = QStringLiteral("磁盘是只读的");
+        break;
+    case EISDIR:
+        reason = QStringLiteral("这是一个文件夹，不是文件");
+        break;
+    case ENOENT:
+        reason = QStringLiteral("文件或文件夹不存在");
+        break;
+    case EEXIST:
+        reason = QStringLiteral("文件已经存在");
+        break;
+    case EIO:
+        reason = QStringLiteral("磁盘或网络出错");
+        break;
+    default:
+        reason = QStringLiteral("文件操作失败");
+        break;
+    }
+    return reason + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(errorNumber)) + QStringLiteral("）");
 }
 
 } // namespace dorvex

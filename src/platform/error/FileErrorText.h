@@ -10,4 +10,7 @@ namespace dorvex {
 // English, so it is kept only in brackets after ours.
 QString fileErrorText(const QFileDevice& file);
 
+// The same for a failure the system reported by its error number (errno).
+QString systemErrorText(int errorNumber);
+
 } // namespace dorvex
