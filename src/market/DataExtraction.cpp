@@ -7,6 +7,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/error/AppError.h"
+#include "platform/error/EngineFailure.h"
 #include "platform/error/FileErrorText.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -146,21 +148,31 @@ class AttachedTarget
 public:
     AttachedTarget(db::Connection& source, const QString& file, const QString& templateFile) : source_(source)
     {
-        source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target),
-                        {file, SystemDatabasePassword});
-        try {
-            // A damaged template would otherwise show only halfway through the copy, unnamed.
-            const auto check = source_.prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(Target));
-            if (!check->step() || check->text(0) != QLatin1String("ok"))
-                throw AppError(check->text(0));
-            // The new file is renamed into place whole: it needs no log beside it.
-            source_.prepare(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(Target))->step();
-        } catch (const AppError& error) {
+        // A damaged template would otherwise show only halfway through the copy, unnamed.
+        const auto damagedTemplate = [&](const QString& engineText) {
             detach();
-            throw AppError(QStringLiteral("模板数据库 %1 已经损坏（或不是本系统的数据库），请重新生成它"
-                                          "（dorvex-admin template）。\n（%2）")
-                               .arg(native(templateFile), error.message()));
+            return AppError(QStringLiteral("模板数据库 %1 已经损坏（或不是本系统的数据库），请重新生成它"
+                                           "（dorvex-admin template）。\n（%2）")
+                                .arg(native(templateFile), engineText));
+        };
+        try {
+            source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target),
+                            {file, SystemDatabasePassword});
+            QString verdict;
+            {
+                const auto check = source_.prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(Target));
+                if (check->step())
+                    verdict = check->text(0);
+            }
+            if (verdict != QLatin1String("ok"))
+                throw damagedTemplate(verdict);
+        } catch (const EngineError& error) {
+            if (error.failure().kind != EngineFailure::Kind::Damaged)
+                throw;
+            throw damagedTemplate(error.failure().engineText);
         }
+        // The new file is renamed into place whole: it needs no log beside it.
+        source_.execute(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(Target));
     }
     ~AttachedTarget() { detach(); }
     AttachedTarget(const AttachedTarget&) = delete;

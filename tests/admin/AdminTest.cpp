@@ -3,15 +3,19 @@
 #include "app/DatabaseFiles.h"
 #include "platform/text/GbCodec.h"
 #include "support/PdfText.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -37,6 +41,10 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DORVEX_HOME"), home.path());
         process.setProcessEnvironment(environment);
+        if (withoutWriteOverride) {
+            // An administrator's rights would write past a read-only folder's permission bits.
+            process.setChildProcessModifier([] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); });
+        }
         process.start(adminProgram(), arguments);
         process.write(input);
         process.closeWriteChannel();
@@ -61,6 +69,8 @@ protected:
     }
 
     QTemporaryDir home;
+    // Runs the program without the right to write past permission bits, as a clerk runs it.
+    bool withoutWriteOverride = false;
 };
 
 } // namespace
@@ -214,7 +224,7 @@ TEST_F(AdminTest, InitForceOverAHotJournalGivesSoundDatabases)
     QProcess crash;
     crash.start(QStringLiteral("sh"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("printf \"PRAGMA key='%1';\\nPRAGMA cache_size=2;\\nBEGIN;\\nDELETE FROM Big;\\n"
+                 QStringLiteral("printf \"PRAGMA key='%1';\\nPRAGMA journal_mode=DELETE;\\nPRAGMA cache_size=2;\\nBEGIN;\\nDELETE FROM Big;\\n"
                                 ".shell cp '%2-journal' '%2.saved'\\nROLLBACK;\\n\" | sqlcipher '%2'")
                      .arg(dorvex::SystemDatabasePassword, varnolt)});
     ASSERT_TRUE(crash.waitForFinished(60000));
@@ -473,4 +483,80 @@ TEST_F(AdminTest, BillPrintsAReceiptOrInvoiceOfTheDemoToPdf)
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("没有编号为“NOPE”的收款收据。"))) << unknown.err.toStdString();
     EXPECT_EQ(run({QStringLiteral("bill"), QStringLiteral("ticket"), QStringLiteral("1"), receipt}).exitCode, 2);
+}
+
+TEST_F(AdminTest, AReadOnlyDataFolderServesEveryReadingCommandAndRefusesWritesInChinese)
+{
+    ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo"), QStringLiteral("--date"),
+                   QStringLiteral("2024-01-29")})
+                  .exitCode,
+              0);
+    const dorvex::test::ReadOnlyFolder readOnly(data());
+    withoutWriteOverride = true;
+    const struct
+    {
+        QStringList arguments;
+        QString output;
+    } reading[] = {
+        {{QStringLiteral("export"), QStringLiteral("NM_001"), home.filePath(QStringLiteral("s.txt"))},
+         home.filePath(QStringLiteral("s.txt"))},
+        {{QStringLiteral("report"), QStringLiteral("RB01"), home.filePath(QStringLiteral("r.pdf"))},
+         home.filePath(QStringLiteral("r.pdf"))},
+        {{QStringLiteral("bill"), QStringLiteral("receipt"), QStringLiteral("0031001"),
+          home.filePath(QStringLiteral("b.pdf"))},
+         home.filePath(QStringLiteral("b.pdf"))},
+        {{QStringLiteral("sql"), QStringLiteral("-")}, {}},
+    };
+    for (const auto& r : reading) {
+        SCOPED_TRACE(r.arguments.first().toStdString());
+        const AdminRun result =
+            run(QStringList{r.arguments.first()} + onData() + r.arguments.mid(1), "SELECT COUNT(*) FROM NM_001");
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        if (!r.output.isEmpty()) {
+            EXPECT_GT(QFileInfo(r.output).size(), 0);
+        }
+    }
+    const AdminRun write = sql(QStringLiteral("UPDATE NM_001 SET TWBH = TWBH"), onData());
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_TRUE(write.err.contains(QStringLiteral("只读")) && write.err.contains(QStringLiteral("Varnolt.MDB")))
+        << write.err.toStdString();
+    EXPECT_EQ(QDir(data()).entryList(QDir::Files).size(), 3) << QDir(data()).entryList(QDir::Files).join(' ').toStdString();
+}
+
+TEST_F(AdminTest, EveryCommandPutsBackAnInterruptedReplacementBeforeItWrites)
+{
+    initData();
+    ASSERT_EQ(sql(QStringLiteral("CREATE TABLE Kept (N INTEGER); INSERT INTO Kept VALUES (7)"), onData()).exitCode, 0);
+    // init --force killed after it moved the old databases aside and brought in new ones.
+    const QDir folder(data());
+    const QString spare = home.filePath(QStringLiteral("spare"));
+    ASSERT_EQ(run({QStringLiteral("init"), spare}).exitCode, 0);
+    QFile marker(folder.filePath(QStringLiteral("数据库替换未完成.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write("Sysinfo.mdb\nVarnolt.MDB\nbase.mdb\n");
+    marker.close();
+    for (const QString& name : {QStringLiteral("Sysinfo.mdb"), QStringLiteral("Varnolt.MDB"), QStringLiteral("base.mdb")}) {
+        ASSERT_TRUE(QFile::rename(folder.filePath(name), folder.filePath(name + QStringLiteral(".replaced"))));
+        ASSERT_TRUE(QFile::copy(QDir(spare).filePath(name), folder.filePath(name)));
+    }
+
+    const AdminRun written = sql(QStringLiteral("INSERT INTO Kept VALUES (8); SELECT SUM(N) AS S FROM Kept"), onData());
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, QStringLiteral("S\n15\n"));
+    EXPECT_FALSE(marker.exists());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Varnolt.MDB.replaced"))));
+}
+
+TEST_F(AdminTest, AnOutputPathThatIsAFolderIsNamedAsOneNotAsAFullDisk)
+{
+    initData();
+    const QString folder = home.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const AdminRun result = run(QStringList{QStringLiteral("export")} + onData() +
+                                QStringList{QStringLiteral("NM_001"), folder});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(folder) && result.err.contains(QStringLiteral("文件夹")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("磁盘"))) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

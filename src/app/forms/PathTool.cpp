@@ -1,6 +1,7 @@
 #include "app/forms/PathTool.h"
 
 #include "app/ConfigFiles.h"
+#include "app/DataFolderSetup.h"
 #include "app/DesktopTexts.h"
 #include "app/Folders.h"
 #include "platform/ui/BrowseForFolderDialog.h"
@@ -15,6 +16,9 @@ std::optional<QString> ChooseDataFolderSetting()
     dialog.setFolder(readDataPath());
     if (!dialog.Execute())
         return std::nullopt;
+    // A replacement of the folder's databases that a crash cut short is put back before the folder
+    // is looked at: its databases may be set aside just then.
+    recoverInterruptedReplacement(dialog.folder());
     const QStringList missing = missingDatabases(dialog.folder());
     // Storing a folder without databases is the unusual answer: Enter keeps the old folder.
     if (!missing.isEmpty() &&

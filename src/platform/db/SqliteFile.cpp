@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <tuple>
+#include <utility>
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -113,24 +115,11 @@ Sharing sharingFor(const QString& file)
     return isNetworkFileSystem(folder) ? Sharing::RollbackJournal : Sharing::WriteAheadLog;
 }
 
-// A file left in write-ahead mode (byte 18 of its header, which is never encrypted) with no log
-// beside it: on a folder nobody can write, the engine could not make the log's shared memory,
-// so it is read as it stands, which holds everything once its log has been merged.
-bool needsImmutableRead(const QString& file)
+// A file left in write-ahead mode with no log beside it, on a folder nobody can write: the engine
+// cannot make the log's shared memory, so the file is read as it stands, which holds everything
+// once its log has been merged. (Its header is encrypted, so only opening tells the mode.)
+QByteArray immutableName(const QString& file)
 {
-    QFile database(file);
-    if (!database.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = database.read(20);
-    return header.size() == 20 && header.at(18) == 2 && !QFileInfo::exists(file + QStringLiteral("-wal"));
-}
-
-QByteArray engineFileName(const QString& file, Sharing sharing, int& flags)
-{
-    flags = sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (sharing != Sharing::ReadOnly || !needsImmutableRead(file))
-        return QFile::encodeName(file);
-    flags |= SQLITE_OPEN_URI;
     return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
 }
 
@@ -189,13 +178,10 @@ void keyDatabase(sqlite3* handle, const QString& password)
         throwEngineError(handle);
 }
 
-SqliteHandle openExistingDatabase(const QString& file, const QString& password)
+// Opens and keys the file, then reads it once; the handle and whether the read succeeded.
+std::pair<SqliteHandle, bool> openAndRead(const QString& file, const QByteArray& name, int flags,
+                                          const QString& password)
 {
-    refuseTooShortFile(file);
-
-    const Sharing sharing = sharingFor(file);
-    int flags = 0;
-    const QByteArray name = engineFileName(file, sharing, flags);
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     SqliteHandle handle(raw);
@@ -203,12 +189,25 @@ SqliteHandle openExistingDatabase(const QString& file, const QString& password)
         throw AppError(openFailure(file, handle.get()));
     // Before the first read: another program's write lock is waited for, not failed at.
     sqlite3_busy_timeout(handle.get(), BusyWaitMilliseconds);
-
     keyDatabase(handle.get(), password);
     // The first read decrypts page 1 and checks the header against the file's length: a wrong key,
     // a foreign file and a truncated database show here, before anything could write to them.
-    if (sqlite3_exec(handle.get(), "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    const bool read =
+        sqlite3_exec(handle.get(), "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return {std::move(handle), read};
+}
+
+SqliteHandle openExistingDatabase(const QString& file, const QString& password)
+{
+    refuseTooShortFile(file);
+
+    const Sharing sharing = sharingFor(file);
+    const int flags = sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    auto [handle, read] = openAndRead(file, QFile::encodeName(file), flags, password);
+    if (!read && sharing == Sharing::ReadOnly && (sqlite3_errcode(handle.get()) & 0xff) == SQLITE_CANTOPEN) {
+        std::tie(handle, read) = openAndRead(file, immutableName(file), flags | SQLITE_OPEN_URI, password);
+    }
+    if (!read)
         throw AppError(openFailure(file, handle.get()));
     applySessionSettings(file, handle.get(), sharing);
     return handle;

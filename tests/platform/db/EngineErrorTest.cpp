@@ -129,9 +129,13 @@ TEST_F(EngineErrorTest, WithoutCaptionsTheNamesStandAndAnUnknownSentenceIsKept)
     } catch (const EngineError& error) {
         EXPECT_EQ(error.message(), "Lease的“AREA”不能为空。\n（NOT NULL constraint failed: Lease.AREA）");
     }
-    const EngineFailure unknown = engineFailure("database disk image is malformed");
+    const EngineFailure unknown = engineFailure("no such function: FOO");
     EXPECT_EQ(unknown.kind, EngineFailure::Kind::Other);
-    EXPECT_EQ(describeEngineFailure(unknown), "数据库操作失败。\n（database disk image is malformed）");
+    EXPECT_EQ(describeEngineFailure(unknown), "数据库操作失败。\n（no such function: FOO）");
+    // A damaged file is said to be one even where the file is not known.
+    EXPECT_EQ(describeEngineFailure(engineFailure("database disk image is malformed")),
+              "数据库文件已经损坏（或不是本系统的数据库），不能读写，这次操作没有完成。请用备份恢复该文件。\n"
+              "（database disk image is malformed）");
 }
 
 TEST(EngineNaming, ACaptionLookUpThatFailsItselfLeavesTheNamesAsTheyAre)

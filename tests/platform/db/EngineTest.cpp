@@ -3,6 +3,8 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/error/AppError.h"
+#include "platform/error/EngineFailure.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace dorvex;
@@ -200,7 +203,8 @@ TEST_F(EngineTest, SessionIsDurableAndEnforcesDeclaredRelations)
     Connection connection;
     connection.setConnectionString(ConnectionString::forJetFile(path("a.mdb"), Password));
     connection.open();
-    EXPECT_EQ(scalar(connection, "PRAGMA journal_mode").toString(), "delete");
+    // Readers and writers share a local file through the write-ahead log.
+    EXPECT_EQ(scalar(connection, "PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(scalar(connection, "PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(scalar(connection, "PRAGMA foreign_keys").toInt(), 1);
 }
@@ -288,3 +292,82 @@ TEST_F(EngineTest, OneStatementAtATimeSoNothingIsSilentlyDropped)
 }
 
 } // namespace
+
+TEST_F(EngineTest, FailuresOfTheFileItselfNameItAndSayWhatIsWrongInChinese)
+{
+    // A table spread over many pages, read later by a session that has not seen them yet.
+    const auto filled = [this](const QString& name) {
+        createDatabaseFile(path(name), Password);
+        Connection connection;
+        connection.setConnectionString(ConnectionString::forJetFile(path(name), Password));
+        connection.open();
+        connection.execute("CREATE TABLE T (NAME VARCHAR(200))");
+        connection.execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 400) "
+                           "INSERT INTO T SELECT printf('%.150c', 'x') FROM N");
+    };
+    const auto opened = [this](Connection& connection, const QString& name) {
+        connection.setConnectionString(ConnectionString::forJetFile(path(name), Password));
+        connection.open();
+    };
+    Connection holder;
+    const struct
+    {
+        const char* name;
+        std::function<void(Connection&)> fail;
+        EngineFailure::Kind kind;
+        const char* says;
+    } cases[] = {
+        {"damaged.mdb",
+         [&](Connection& connection) {
+             opened(connection, "damaged.mdb");
+             QFile file(path("damaged.mdb"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(file.size() - 3 * 4096);
+             file.write(QByteArray(4096, '\x5a'));
+             file.close();
+             connection.execute("SELECT COUNT(*) FROM T WHERE NAME <> ''");
+         },
+         EngineFailure::Kind::Damaged, "已经损坏"},
+        {"full.mdb",
+         [&](Connection& connection) {
+             opened(connection, "full.mdb");
+             // The engine's own page limit meets the write exactly as a full disk does.
+             connection.execute("PRAGMA max_page_count = 1");
+             connection.execute("INSERT INTO T SELECT * FROM T");
+         },
+         EngineFailure::Kind::DiskFull, "磁盘已满"},
+        {"busy.mdb",
+         [&](Connection& connection) {
+             opened(holder, "busy.mdb");
+             holder.beginTransaction();
+             opened(connection, "busy.mdb");
+             connection.execute("PRAGMA busy_timeout = 0");
+             connection.execute("DELETE FROM T");
+         },
+         EngineFailure::Kind::Busy, "正被其他用户或程序占用"},
+        {"readonly.mdb",
+         [&](Connection& connection) {
+             const test::ReadOnlyFolder readOnly(dir.path());
+             opened(connection, "readonly.mdb");
+             EXPECT_TRUE(connection.isReadOnly());
+             EXPECT_EQ(scalar(connection, "SELECT COUNT(*) FROM T").toInt(), 400);
+             connection.execute("DELETE FROM T");
+         },
+         EngineFailure::Kind::ReadOnly, "只读"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        filled(c.name);
+        Connection connection;
+        try {
+            c.fail(connection);
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& error) {
+            EXPECT_EQ(error.failure().kind, c.kind);
+            EXPECT_TRUE(error.message().contains(path(c.name))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.message().toStdString();
+        }
+        if (holder.isOpen())
+            holder.close();
+    }
+}
