@@ -250,7 +250,11 @@ TEST_F(StallMapTest, ErrorsOfClicksAndKeysAreShownWithoutPassingThroughQt)
     };
     const Case cases[] = {
         {"Enter on the area list with no area chosen",
-         [&] { test::keyUncaught(form.AreaList, Qt::Key_Return); }, NoAreaChosenMessage},
+         [&] {
+             form.AreaList->clearSelection();
+             test::keyUncaught(form.AreaList, Qt::Key_Return);
+         },
+         NoAreaChosenMessage},
         {"a click on a stall deleted meanwhile",
          [&] {
              openArea(form, Quoted); // A1 A2 A3 A4
