@@ -179,9 +179,11 @@ TEST_F(CatalogueEditorsTest, ASaveThatFailsOnClosingShowsWhyAndKeepsTheEditorOpe
         EXPECT_EQ(form.EditIdentifier->text(), QStringLiteral("ZZ_E"));
     }
     {
-        SCOPED_TRACE("item editor, a position that is no number");
+        SCOPED_TRACE("item editor, a name the database refuses");
+        sys(QStringLiteral("CREATE TRIGGER refuse_name BEFORE UPDATE ON DD_FLD WHEN NEW.数据项名称='不许' "
+                           "BEGIN SELECT RAISE(ABORT, '不许保存'); END"));
         TFormDD_FLD& form = open<TFormDD_FLD>();
-        failToClose(form, form.EditPosition, QStringLiteral("x"), modules.DD_FLD);
+        failToClose(form, form.EditName, QStringLiteral("不许"), modules.DD_FLD);
         EXPECT_EQ(itemOrder(), QStringLiteral("A1 B2 C3 D4 E5"));
         form.BtnCancelClick();
     }
