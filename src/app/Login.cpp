@@ -1,17 +1,12 @@
 #include "app/Login.h"
 
+#include "platform/text/AsciiCase.h"
+
 namespace dorvex {
 
-namespace {
+using text::asciiUpper;
 
-QString asciiUpper(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return text;
-}
+namespace {
 
 QString trimSpaces(const QString& text)
 {

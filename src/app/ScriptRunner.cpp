@@ -34,13 +34,15 @@ QString trimBlanks(const QString& text)
     return text.mid(first, last - first);
 }
 
+// The statement's first word in capitals, past blanks and comments (which may hold quotes
+// and words of their own); empty when the statement opens with anything else.
 QString firstWord(const QString& statement)
 {
-    const QString trimmed = trimBlanks(statement);
-    qsizetype end = 0;
-    while (end < trimmed.size() && !isBlank(trimmed[end]) && trimmed[end] != QLatin1Char(';'))
-        ++end;
-    return trimmed.left(end).toUpper();
+    for (const db::SqlToken& token : db::tokenizeSql(statement)) {
+        if (token.isSignificant())
+            return token.kind == db::SqlTokenKind::Word ? token.text.toUpper() : QString();
+    }
+    return QString();
 }
 
 qsizetype lineOf(const QString& script, qsizetype offset)

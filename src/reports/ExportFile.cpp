@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <optional>
 
 namespace dorvex::reports {
 
@@ -19,6 +20,28 @@ namespace {
 QString shown(const QString& fileName)
 {
     return QDir::toNativeSeparators(fileName);
+}
+
+struct Extension
+{
+    QLatin1StringView suffix;
+    ExportFormat format;
+};
+
+constexpr Extension Extensions[] = {
+    {QLatin1StringView("xls"), ExportFormat::Excel4}, {QLatin1StringView("xlsx"), ExportFormat::Xlsx},
+    {QLatin1StringView("htm"), ExportFormat::Html},   {QLatin1StringView("html"), ExportFormat::Html},
+    {QLatin1StringView("xml"), ExportFormat::Xml},    {QLatin1StringView("txt"), ExportFormat::Text},
+};
+
+// The format the file name's extension names, in any case.
+std::optional<ExportFormat> formatOfExtension(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const Extension& extension : Extensions)
+        if (suffix.compare(extension.suffix, Qt::CaseInsensitive) == 0)
+            return extension.format;
+    return std::nullopt;
 }
 
 AppError withFileName(const QString& fileName, const AppError& error)
@@ -68,19 +91,16 @@ bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, Expo
 
 ExportFormat exportFormatOf(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("xls"))
-        return ExportFormat::Excel4;
-    if (suffix == QLatin1String("xlsx"))
-        return ExportFormat::Xlsx;
-    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
-        return ExportFormat::Html;
-    if (suffix == QLatin1String("xml"))
-        return ExportFormat::Xml;
-    if (suffix == QLatin1String("txt"))
-        return ExportFormat::Text;
+    if (const std::optional<ExportFormat> format = formatOfExtension(fileName))
+        return *format;
     throw AppError(QStringLiteral("不知道把数据导出成什么格式：%1。文件扩展名应是 .xls、.xlsx、.htm、.html、.xml 或 .txt。")
                        .arg(shown(fileName)));
+}
+
+ExportFormat offeredExportFormat(const QList<ExportFormat>& offered, const QString& fileName)
+{
+    const std::optional<ExportFormat> named = formatOfExtension(fileName);
+    return named && offered.contains(*named) ? *named : offered.first();
 }
 
 bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format, const ExportProgress& progress)

@@ -104,6 +104,8 @@ public:
     ReportRows(const db::DataSet& result, QList<ReportColumn> columns);
     qsizetype rowCount() const override;
     QString text(qsizetype row, int column) const override;
+    // After a cell of the result was edited: the texts are read afresh.
+    void forgetReadRow() { row_.forget(); }
 
 private:
     const db::DataSet& result_;

@@ -21,6 +21,8 @@ public:
 
     // Reads the row unless it is the one read last.
     void read(qsizetype row);
+    // Makes the next read read afresh, after the row read last was changed.
+    void forget() { row_ = -1; }
     // The field's stored cell; nullptr when the row is read as values (or has no such field).
     const db::Cell* cell(int field) const;
     // The field's value, for a row read as values.

@@ -16,24 +16,6 @@ bool isWordChar(QChar c)
 
 } // namespace
 
-QString asciiLower(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return result;
-}
-
-QString asciiUpper(const QString& text)
-{
-    QString result = text;
-    for (QChar& c : result)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return result;
-}
-
 QString trimLines(const QString& text, TrimSide side)
 {
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/AsciiCase.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -8,8 +10,8 @@ namespace dorvex::tools {
 
 // Case changes of the script manager: ASCII letters only, so that Chinese text, full-width
 // letters and the like stay as they are.
-QString asciiLower(const QString& text);
-QString asciiUpper(const QString& text);
+using text::asciiLower;
+using text::asciiUpper;
 
 // "删去空格": leading, trailing or both kinds of blanks (spaces, tabs and other control
 // characters) removed from every line; the line breaks stay.

@@ -97,7 +97,10 @@ TEST_F(ScriptRunnerTest, RunsEveryStatementAndLeavesTheTargetOnTheLastSelect)
         {"semicolon inside quotes", "INSERT INTO A VALUES ('x;y'); INSERT INTO A VALUES ('it''s;z')",
          "a1|x;y|it's;z", "inactive"},
         {"semicolon inside double quotes", "INSERT INTO A VALUES (\"x;y\")", "a1|x;y", "inactive"},
-        {"comment first runs as a command", "/* rows */ SELECT * FROM B", "a1", "inactive"},
+        // The first word counts after comments.
+        {"select after a block comment", "/* it's */ SELECT * FROM B", "a1", "b1|b2"},
+        {"select after a line comment", "-- x\nSELECT * FROM B", "a1", "b1|b2"},
+        {"select after comments and blanks", "\n/* a */ -- b\n\t/**/select * FROM B", "a1", "b1|b2"},
         // A quote inside a comment quotes nothing.
         {"quote in a line comment", "-- Tom's rows\nDELETE FROM A; SELECT * FROM B", "", "b1|b2"},
         {"quote in a block comment", "/* it's */ DELETE FROM A; SELECT * FROM B", "", "b1|b2"},

@@ -10,6 +10,7 @@
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
+#include "support/Typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -257,4 +258,27 @@ TEST_F(UserManagementTest, PasswordChangeChecksTheOldOneAndStoresTheNewTrimmedIn
     prompter.answer(ui::Answer::Ok);
     again.OkBtnClick();
     EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
+}
+
+TEST_F(UserManagementTest, APasswordWithOtherLettersThanAsciiCanBeChangedAsTyped)
+{
+    // Stored as user management took it; login compares it in ASCII capitals.
+    modules.SysADOConnection.execute(
+        QStringLiteral("UPDATE Users SET PassWord = ? WHERE UserName = '管理员'"), {QStringLiteral("é密a")});
+    ASSERT_EQ(typedPassword(QStringLiteral("é密A")), storedPassword(QStringLiteral("é密a")));
+
+    TPassWordDlg dialog;
+    dialog.LoadUser();
+    test::typeText(dialog.OldEdit, QStringLiteral("é密a"));
+    test::typeText(dialog.NewEdit, QStringLiteral("ñx"));
+    test::typeText(dialog.ConfirmEdit, QStringLiteral("ñx"));
+    EXPECT_EQ(dialog.OldEdit->text(), QStringLiteral("é密A"));
+    EXPECT_EQ(dialog.NewEdit->text(), QStringLiteral("ñX"));
+
+    prompter.answer(ui::Answer::Ok);
+    dialog.OkBtnClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const QString saved = stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'"));
+    EXPECT_EQ(saved, QStringLiteral("ñX"));
+    EXPECT_EQ(typedPassword(QStringLiteral("ñx")), storedPassword(saved)) << "logs in as typed";
 }

@@ -154,19 +154,39 @@ TEST_F(CatalogueEditorsTest, ClosingAnEditorAsksAboutUnsavedChanges)
     }
 }
 
-TEST_F(CatalogueEditorsTest, ASaveThatFailsKeepsTheEditorOpenWithTheTypedValues)
+TEST_F(CatalogueEditorsTest, ASaveThatFailsOnClosingShowsWhyAndKeepsTheEditorOpenWithTheTypedValues)
 {
-    TFormDD_SET& form = open<TFormDD_SET>();
-    type(form.EditIdentifier, QStringLiteral("NM_001")); // taken
-    prompter.answer(Answer::Ok);
+    const auto failToClose = [this](CatalogueEditorDialog& form, ui::DbEdit* box, const QString& typed,
+                                     db::DataSet& edited) {
+        type(box, typed);
+        prompter.clear();
+        prompter.answer(Answer::Ok).answer(Answer::Ok); // save the changes; the error box
+        form.close();
 
-    EXPECT_THROW(form.reject(), AppError);
-
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(modules.DD_SET.state(), db::DataSet::State::Edit);
-    EXPECT_EQ(sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='ZZ_E'")), 5);
-    form.BtnCancelClick();
-    EXPECT_EQ(form.EditIdentifier->text(), QStringLiteral("ZZ_E"));
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[0], SaveChanges);
+        EXPECT_EQ(prompter.prompts()[1].messageKind, ui::MessageKind::Error);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(edited.state(), db::DataSet::State::Edit);
+        EXPECT_EQ(box->text(), typed);
+    };
+    {
+        SCOPED_TRACE("set editor, an identifier taken");
+        TFormDD_SET& form = open<TFormDD_SET>();
+        failToClose(form, form.EditIdentifier, QStringLiteral("NM_001"), modules.DD_SET);
+        EXPECT_EQ(sysCount(QStringLiteral("DD_FLD WHERE 数据集标识='ZZ_E'")), 5);
+        form.BtnCancelClick();
+        EXPECT_EQ(form.EditIdentifier->text(), QStringLiteral("ZZ_E"));
+    }
+    {
+        SCOPED_TRACE("item editor, a name the database refuses");
+        sys(QStringLiteral("CREATE TRIGGER refuse_name BEFORE UPDATE ON DD_FLD WHEN NEW.数据项名称='不许' "
+                           "BEGIN SELECT RAISE(ABORT, '不许保存'); END"));
+        TFormDD_FLD& form = open<TFormDD_FLD>();
+        failToClose(form, form.EditName, QStringLiteral("不许"), modules.DD_FLD);
+        EXPECT_EQ(itemOrder(), QStringLiteral("A1 B2 C3 D4 E5"));
+        form.BtnCancelClick();
+    }
 }
 
 TEST_F(CatalogueEditorsTest, SetEditorAsksBeforeDeletingTheSetWithItsItemsNamingThemCancelBeingTheDefault)

@@ -8,11 +8,13 @@
 #include "market/forms/StallMapView.h"
 #include "platform/error/AppError.h"
 #include "reports/forms/ChartForm.h"
+#include "support/UncaughtEvents.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <functional>
 
 using namespace dorvex;
 using namespace dorvex::market;
@@ -232,6 +234,49 @@ TEST_F(StallMapTest, ClicksAndKeysOpenTheStallUnderThem)
     ASSERT_EQ(billCalls.size(), 2);
     EXPECT_EQ(billCalls[0].number, QStringLiteral("4"));
     EXPECT_EQ(billCalls[1].number, QStringLiteral("3"));
+}
+
+TEST_F(StallMapTest, ErrorsOfClicksAndKeysAreShownWithoutPassingThroughQt)
+{
+    addAreas();
+    TMarketForm form;
+    form.show();
+    TStallMapView* map = form.StallMap;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Enter on the area list with no area chosen",
+         [&] {
+             form.AreaList->clearSelection();
+             test::keyUncaught(form.AreaList, Qt::Key_Return);
+         },
+         NoAreaChosenMessage},
+        {"a click on a stall deleted meanwhile",
+         [&] {
+             openArea(form, Quoted); // A1 A2 A3 A4
+             app(QStringLiteral("DELETE FROM NM_001 WHERE TWBH='A2'"));
+             test::clickUncaught(map->viewport(), map->stallRect(1).center());
+         },
+         stallGoneMessage(QStringLiteral("A2"))},
+        {"Enter on a stall deleted meanwhile",
+         [&] {
+             app(QStringLiteral("DELETE FROM NM_001 WHERE TWBH='A3'"));
+             map->setCurrentStall(1); // A1 A3 A4
+             test::keyUncaught(map, Qt::Key_Return);
+         },
+         stallGoneMessage(QStringLiteral("A3"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        prompter.answer(Answer::Ok);
+        c.act();
+        EXPECT_EQ(prompter.messages(), QStringList{c.message});
+    }
 }
 
 TEST_F(StallMapTest, AStallDeletedMeanwhileIsReportedAndTheAreaReopened)

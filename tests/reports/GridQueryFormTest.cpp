@@ -184,6 +184,31 @@ TEST_F(GridQueryFormTest, ExportsWriteEveryRowWhateverIsSelected)
     EXPECT_EQ(prompter.prompts(test::PromptKind::SaveFile).first().fileName, QStringLiteral("ExpGrid.htm"));
 }
 
+TEST_F(GridQueryFormTest, TheChosenEntryDecidesTheFormatWhateverTheNamesExtension)
+{
+    TGridQueryForm form;
+    open(form, QStringLiteral("NM_007"));
+    struct Case
+    {
+        void (TGridQueryForm::*entry)();
+        const char* typed;
+        const char* written; // the name without one gets the entry's extension
+        QByteArray opening;
+    };
+    const QByteArray xml("<?xml"), html("<!DOCTYPE html"), biff4("\x09\x04", 2), zip("PK");
+    for (const Case& c : {Case{&TGridQueryForm::SaveToXmlClick, "a.txt", "a.txt", xml},
+                          Case{&TGridQueryForm::SaveToXmlClick, "a.dat", "a.dat", xml},
+                          Case{&TGridQueryForm::SaveToXmlClick, "a", "a.xml", xml},
+                          Case{&TGridQueryForm::SaveToHtmlClick, "b.xml", "b.xml", html},
+                          Case{&TGridQueryForm::SaveToExcelClick, "c.txt", "c.txt", biff4},
+                          Case{&TGridQueryForm::SaveToExcelClick, "c.XLSX", "c.XLSX", zip}}) {
+        SCOPED_TRACE(c.typed);
+        prompter.answerSaveFile(outFolder.filePath(QString::fromUtf8(c.typed)));
+        (form.*c.entry)();
+        EXPECT_TRUE(fileBytes(outFolder.filePath(QString::fromUtf8(c.written))).startsWith(c.opening));
+    }
+}
+
 TEST_F(GridQueryFormTest, TooManyRowsForExcel4AreOfferedAsAWorkbook)
 {
     modules.UserADOConnection.execute(

@@ -12,6 +12,7 @@
 #include "reports/forms/OutputDlg.h"
 #include "reports/forms/RPTMainForm.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UncaughtEvents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace dorvex;
@@ -248,6 +250,38 @@ TEST_F(ReportManagerTest, ACopyThatCannotBeMadeWhollyLeavesNoTrace)
     prompter.answerText(QStringLiteral("RB09"));
     EXPECT_THROW(form->CopyReportClick(), AppError);
     EXPECT_EQ(sysCount(QStringLiteral("RPT_SET")), 0);
+}
+
+TEST_F(ReportManagerTest, ToolBarButtonsShowTheirErrors)
+{
+    struct Case
+    {
+        const char* name;
+        QAction* button;
+        std::optional<QString> typed; // the identifier asked for first
+        QString message;              // empty: the data layer's own words
+    };
+    for (const Case& c :
+         {Case{"copy to a taken identifier", form->ToolButton6, QStringLiteral("rb01"),
+               QStringLiteral("已有标识为“RB01”的报表，报表没有复制！")},
+          Case{"fill columns of a report without a statement", form->ToolButton8, std::nullopt, QString()}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.typed) {
+            sys(QStringLiteral("INSERT INTO RPT_SET (报表标识) VALUES ('ZQ')"));
+            reopenCatalogue();
+            ASSERT_TRUE(FindReport(QStringLiteral("ZQ")));
+        }
+        prompter.clear();
+        if (c.typed)
+            prompter.answerText(*c.typed);
+        prompter.answer(Answer::Ok);
+        test::clickUncaught(form->ToolBar1->widgetForAction(c.button));
+        const QList<test::Prompt> boxes = prompter.prompts(test::PromptKind::Message);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].messageKind, ui::MessageKind::Error);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(boxes[0].text, c.message);
+    }
 }
 
 TEST_F(ReportManagerTest, FillingColumnsFromTheQueryAddsTheChosenFieldsAlignedByKind)

@@ -207,6 +207,20 @@ TEST_F(ReportPrintTest, TheScriptRunsItsActionsAndItsLastSelectIsPrinted)
     EXPECT_TRUE(prompter.prompts(test::PromptKind::Modal).size() == 1) << "no window for a failed report";
 }
 
+TEST_F(ReportPrintTest, AnEditedCellShowsItsNewValueAsThePaperPrintsIt)
+{
+    printReport("RB01", [&](TGridPrintForm& form) {
+        QAbstractItemModel* model = form.Grid()->model();
+        const QModelIndex owner = model->index(0, 4); // 业主姓名
+        const QString before = owner.data().toString();
+        ASSERT_TRUE(model->setData(owner, before + "改"));
+
+        EXPECT_EQ(owner.data().toString(), before + "改");
+        const ReportRows paper(modules.UserADOQuery, form.columnsOnScreen());
+        EXPECT_EQ(paper.text(0, 4), owner.data().toString());
+    });
+}
+
 TEST_F(ReportPrintTest, RowHeightAndLayoutFollowThePrivilegeAndStoreInScreenOrder)
 {
     printReport("RB01", [&](TGridPrintForm& form) {

@@ -6,6 +6,7 @@
 #include "platform/ui/ConnectionEditForm.h"
 #include "platform/ui/DbGrid.h"
 #include "support/ScriptedPrompter.h"
+#include "support/UncaughtEvents.h"
 #include "tools/FieldMapping.h"
 #include "tools/forms/DataTranForm.h"
 #include "tools/forms/DataUpdateForm.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace dorvex;
@@ -217,6 +219,31 @@ TEST_F(DataTranFormTest, ChecksComeInTheOrderOfTheirButtons)
     });
     form.BtnResetClick();
     EXPECT_EQ(form.SourceTable.recordCount(), 50);
+}
+
+TEST_F(DataTranFormTest, ToolBarButtonsShowTheirErrors)
+{
+    TDataTranForm fresh;
+    fresh.show();
+    struct Case
+    {
+        const char* name;
+        QAction* button;
+        QList<Answer> answers; // the question before the error, then the error box
+        QString message;
+    };
+    for (const Case& c : {Case{"test", fresh.BtnTest, {Answer::Ok}, tools::NoSourceMessage},
+                          Case{"transfer", fresh.BtnTransfer, {Answer::Ok}, tools::NoSourceMessage},
+                          Case{"clear", fresh.BtnClear, {Answer::Ok, Answer::Ok}, tools::NoTargetTableMessage}}) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        for (Answer answer : c.answers)
+            prompter.answer(answer);
+        clickUncaught(fresh.ToolBar1->widgetForAction(c.button));
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_EQ(prompter.messages().last(), c.message);
+        EXPECT_EQ(prompter.prompts().last().messageKind, MessageKind::Error);
+    }
 }
 
 } // namespace

@@ -29,14 +29,7 @@ QLineEdit* passwordBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     ui::showAsPasswordBox(*box);
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = box->cursorPosition();
-            box->setText(upper);
-            box->setCursorPosition(cursor);
-        }
-    });
+    ui::typeInCapitals(*box);
     return box;
 }
 

@@ -186,7 +186,14 @@ void CatalogueEditorDialog::FormCloseQuery()
 
 void CatalogueEditorDialog::reject()
 {
-    FormCloseQuery();
+    // A save that fails keeps the window open on the typed values, rather than leaving the
+    // record in editing behind a closed window.
+    try {
+        FormCloseQuery();
+    } catch (...) {
+        ui::showError(std::current_exception());
+        return;
+    }
     stopListening();
     QDialog::reject();
 }

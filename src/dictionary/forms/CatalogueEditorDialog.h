@@ -44,11 +44,11 @@ public:
     void BtnSaveClick();
     void BtnCancelClick();
     void LastBoxEnter();
-    // Asks whether to save unsaved changes: OK saves, Cancel drops them. A failing save throws
-    // and the window stays open.
+    // Asks whether to save unsaved changes: OK saves, Cancel drops them. A failing save throws.
     void FormCloseQuery();
 
 public slots:
+    // Closes after FormCloseQuery; when its save fails, shows why and stays open.
     void reject() override;
 
 protected:

@@ -106,7 +106,7 @@ TMarketForm::TMarketForm(QWidget* parent)
     connect(MenuExit, &QAction::triggered, this, &QDialog::reject);
     connect(AreaList, &QListWidget::itemDoubleClicked, this,
             ui::showingErrors(this, &TMarketForm::AreaListDblClick));
-    connect(StallMap, &TStallMapView::stallActivated, this, &TMarketForm::StallClick);
+    connect(StallMap, &TStallMapView::stallActivated, this, ui::showingErrors(this, &TMarketForm::StallClick));
 
     // Without the area list the window still opens, empty, after saying why.
     try {
@@ -264,7 +264,7 @@ bool TMarketForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == AreaList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            AreaListDblClick();
+            ui::showingErrors(this, &TMarketForm::AreaListDblClick)();
             return true;
         }
     }

@@ -8,4 +8,8 @@ namespace dorvex::ui {
 // own mask character is.
 void showAsPasswordBox(QLineEdit& box);
 
+// Letters typed into the box become capitals as passwords compare them: ASCII letters only, so
+// that a password with other letters is typed as it was stored.
+void typeInCapitals(QLineEdit& box);
+
 } // namespace dorvex::ui

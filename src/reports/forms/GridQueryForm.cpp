@@ -209,29 +209,31 @@ void TGridQueryForm::SaveSelectedToTextClick()
 
 void TGridQueryForm::SaveToXmlClick()
 {
-    exportAll(QStringLiteral("保存查询数据到XML"), QStringLiteral("XML File (*.xml)|*.xml"), QStringLiteral("xml"),
+    exportAll(QStringLiteral("保存查询数据到XML"), QStringLiteral("XML File (*.xml)|*.xml"), {reports::ExportFormat::Xml},
               QStringLiteral("ExpGrid.xml"));
 }
 
 void TGridQueryForm::SaveToHtmlClick()
 {
     exportAll(QStringLiteral("保存查询数据到HTML"), QStringLiteral("HTML File (*.htm; *.html)|*.htm"),
-              QStringLiteral("htm"), QStringLiteral("ExpGrid.htm"));
+              {reports::ExportFormat::Html}, QStringLiteral("ExpGrid.htm"));
 }
 
 void TGridQueryForm::SaveToExcelClick()
 {
-    exportAll(QStringLiteral("保存查询数据到EXCEL"), ExcelFilter, QStringLiteral("xls"), QStringLiteral("ExpGrid.xls"));
+    exportAll(QStringLiteral("保存查询数据到EXCEL"), ExcelFilter, {reports::ExportFormat::Excel4, reports::ExportFormat::Xlsx},
+              QStringLiteral("ExpGrid.xls"));
 }
 
-void TGridQueryForm::exportAll(const QString& title, const QString& filter, const QString& extension,
-                               const QString& name)
+void TGridQueryForm::exportAll(const QString& title, const QString& filter,
+                               const QList<reports::ExportFormat>& offered, const QString& name)
 {
-    std::optional<QString> file = ui::prompter().saveFileName({title, filter, extension, exportFolder_, name});
+    std::optional<QString> file =
+        ui::prompter().saveFileName({title, filter, QFileInfo(name).suffix(), exportFolder_, name});
     if (!file)
         return;
     const std::unique_ptr<reports::ExportRows> rows = grid_->shownRows();
-    reports::ExportFormat format = reports::exportFormatOf(*file);
+    reports::ExportFormat format = reports::offeredExportFormat(offered, *file);
     if (format == reports::ExportFormat::Excel4 && rows->rowCount() + 1 > reports::Biff4RowLimit) {
         const QString question =
             QStringLiteral("Excel 4.0 工作表最多只能存 %1 行（含标题行），这次有 %2 行数据。\n改存为 Excel 工作簿（.xlsx）吗？")
@@ -243,7 +245,7 @@ void TGridQueryForm::exportAll(const QString& title, const QString& filter, cons
                                              QFileInfo(*file).completeBaseName() + QStringLiteral(".xlsx")});
         if (!file)
             return;
-        format = reports::exportFormatOf(*file);
+        format = reports::ExportFormat::Xlsx;
     }
 
     QProgressDialog progress(QStringLiteral("正在导出 %1 行数据……").arg(rows->rowCount()), QStringLiteral("取消"), 0,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -16,6 +17,7 @@ class DataSource;
 }
 namespace reports {
 class DataSetRows;
+enum class ExportFormat;
 }
 
 class ColumnChooser;
@@ -57,7 +59,11 @@ private:
     void buildMenus();
     void showGrouping();
     void showHiddenColumns();
-    void exportAll(const QString& title, const QString& filter, const QString& extension, const QString& name);
+    // Every row to a file chosen under the entry: the format is the entry's (of those it offers,
+    // the one the name's extension names, else the first), the proposed name's extension added
+    // to a name without one.
+    void exportAll(const QString& title, const QString& filter, const QList<reports::ExportFormat>& offered,
+                   const QString& name);
 
     db::DataSource* QuerySource;
     std::unique_ptr<reports::DataSetRows> rows_;

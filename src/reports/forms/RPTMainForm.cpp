@@ -93,7 +93,8 @@ bool TRPTMainForm::eventFilter(QObject* watched, QEvent* event)
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int column = headings->logicalIndexAt(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton && column >= 0)
-            ReportListHeadingClick(column, mouse->modifiers() & Qt::ShiftModifier);
+            ui::showingErrors(this, &TRPTMainForm::ReportListHeadingClick)(
+                column, mouse->modifiers().testFlag(Qt::ShiftModifier));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -120,7 +121,7 @@ void TRPTMainForm::buildToolBar()
                             void (TRPTMainForm::*handler)()) {
         QAction* action = addToolButton(*ToolBar1, picture, hint);
         if (handler)
-            connect(action, &QAction::triggered, this, handler);
+            connect(action, &QAction::triggered, this, ui::showingErrors(this, handler));
         return action;
     };
     btnPrint = add(QStyle::SP_FileDialogListView, QStringLiteral("打印"), &TRPTMainForm::btnPrintClick);

@@ -60,6 +60,7 @@ bool ReportGridModel::setData(const QModelIndex& index, const QVariant& value, i
     db::Field* field = result_.field(columns_[index.column()].field);
     if (!ui::editFieldFromGrid(*field, index.row() + 1, value))
         return false;
+    rows_.forgetReadRow();
     emit dataChanged(index, index);
     return true;
 }

@@ -109,7 +109,7 @@ void TDataTranForm::buildToolBar()
                             void (TDataTranForm::*handler)()) {
         QAction* action = ToolBar1->addAction(style()->standardIcon(picture), caption);
         action->setToolTip(hint);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, ui::showingErrors(this, handler));
         return action;
     };
     BtnReset = add(QStyle::SP_BrowserReload, QStringLiteral("重置源表"), QStringLiteral("重置源表"),
