@@ -23,7 +23,7 @@ BillStall readBillStall(db::Connection& application, const QString& area, const 
             number,
             text("TWXH"),
             text("YZXM"),
-            row.fieldByName(QStringLiteral("KSRQ"))->asDate(),
+            value("KSRQ"),
             value("YZJG"),
             {value("ZYQX"), text("TWLX"), value("TWMJ")}};
 }

@@ -19,7 +19,7 @@ struct BillStall
     QString number;     // TWBH
     QString sortKey;    // TWXH
     QString owner;      // YZXM
-    QDate leaseStart;   // KSRQ
+    QVariant leaseStart; // KSRQ as stored: null when the lease has no start (old or transferred rows)
     QVariant rent;      // YZJG, monthly
     StallTerms terms;   // ZYQX, TWLX, TWMJ
 };

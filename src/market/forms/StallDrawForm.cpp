@@ -167,8 +167,10 @@ void TStallDrawForm::AreaBoxChange()
     ApplicantGrid->fitColumns();
     // A stall table the catalogue does not know stops here, before the list is touched.
     FindDataSet(market::StallTable);
-    setEntries(AvailableList,
-               AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList());
+    const QStringList offered =
+        AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList();
+    offered_ = market::readOfferedStalls(connection, offered);
+    setEntries(AvailableList, offered);
     updateButtons();
 }
 
@@ -279,8 +281,11 @@ void TStallDrawForm::BtnPrintClick()
 
 void TStallDrawForm::BtnSaveClick()
 {
-    market::saveDrawResult(DataModules().UserADOConnection, resultLines(),
-                           market::drawApplicantsOf(applicants_), SysParam.WorkDate);
+    db::Connection& connection = DataModules().UserADOConnection;
+    market::saveDrawResult(connection, resultLines(), market::drawApplicantsOf(applicants_), offered_,
+                           SysParam.WorkDate);
+    // The stalls are now held by the applicants: saving again is no change by another clerk.
+    offered_ = market::readOfferedStalls(connection, offered_.keys());
     ui::prompter().message(ui::MessageKind::Information, market::DrawSavedMessage, QStringLiteral("提示"));
 }
 

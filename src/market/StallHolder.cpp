@@ -1,0 +1,68 @@
+#include "market/StallHolder.h"
+
+#include "market/LeaseRules.h"
+#include "market/MarketNames.h"
+#include "market/StallMapArea.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSet.h"
+#include "platform/error/AppError.h"
+
+namespace dorvex::market {
+
+namespace {
+
+const QString IdNumber = QStringLiteral("SFZH");
+const QString OwnerName = QStringLiteral("YZXM");
+
+} // namespace
+
+bool StallHolder::isFree() const
+{
+    return isFreeStall(name);
+}
+
+bool sameHolder(const StallHolder& a, const StallHolder& b)
+{
+    if (a.isFree() || b.isFree())
+        return a.isFree() && b.isFree();
+    return a.name == b.name && a.idNumber == b.idNumber;
+}
+
+StallHolder stallHolderOf(const db::DataSet& stalls)
+{
+    return {stalls.fieldByName(IdNumber)->asString(), stalls.fieldByName(OwnerName)->asString()};
+}
+
+std::optional<StallHolder> readStallHolder(db::Connection& connection, const QString& area,
+                                           const QString& number)
+{
+    connection.ensureOpen();
+    const auto row = connection.prepare(QStringLiteral("SELECT SFZH, YZXM FROM ") + StallTable +
+                                        QStringLiteral(" WHERE SSGQ=? AND TWBH=?"));
+    row->bind(1, area);
+    row->bind(2, number);
+    if (!row->step())
+        return std::nullopt;
+    return StallHolder{row->value(0).toString(), row->value(1).toString()};
+}
+
+QString stallTakenMessage(const QString& area, const QString& number, const StallHolder& now)
+{
+    const QString stall = QStringLiteral("摊位 %1 %2").arg(area, number);
+    if (now.isFree())
+        return stall + QStringLiteral(" 已被其他用户注销，这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。");
+    return stall + QStringLiteral(" 已被其他用户登记（业主：%1），这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。")
+                       .arg(now.name.trimmed());
+}
+
+void requireStallHolder(db::Connection& connection, const QString& area, const QString& number,
+                        const StallHolder& shown)
+{
+    const std::optional<StallHolder> now = readStallHolder(connection, area, number);
+    if (!now)
+        throw AppError(stallGoneMessage(number));
+    if (!sameHolder(*now, shown))
+        throw AppError(stallTakenMessage(area, number, *now));
+}
+
+} // namespace dorvex::market
