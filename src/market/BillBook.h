@@ -28,7 +28,8 @@ struct BillBookTables
 // payer is the owner the stall had when the book was made; the lines follow the current bill.
 //
 // A bill can be saved only with a number; a line can be added only to a bill that exists in the
-// database and only up to the form's room there. Deleting a bill deletes its lines with it, in one transaction.
+// database and only up to the form's room there. Deleting a bill deletes its lines with it, in one
+// transaction.
 class BillBook : public QObject
 {
     Q_OBJECT

@@ -51,7 +51,8 @@ QString oneLine(const QString& value)
 {
     QString line = value;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar breaker : {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(0x2028), QChar(0x2029), QChar(0x85)})
+    for (const QChar breaker :
+         {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(0x2028), QChar(0x2029), QChar(0x85)})
         line.replace(breaker, QLatin1Char(' '));
     return line;
 }

@@ -23,10 +23,11 @@ Currency monthlyRent(const db::Statement& found)
 void requireDrawnStallsAsOffered(db::Connection& connection, const QStringList& lines,
                                  const OfferedStalls& offered)
 {
+    StallHolderReader holders(connection);
     QStringList changed;
     for (const QString& line : lines) {
         const DrawLineStall stall = drawLineStall(line);
-        const std::optional<StallHolder> now = readStallHolder(connection, stall.area, stall.number);
+        const std::optional<StallHolder> now = holders.holderOf(stall.area, stall.number);
         if (!now)
             continue;
         const auto then = offered.constFind(drawStallKey(stall.area, stall.number));
@@ -51,10 +52,11 @@ DrawLineStall drawLineStall(const QString& line)
 
 OfferedStalls readOfferedStalls(db::Connection& connection, const QStringList& keys)
 {
+    StallHolderReader holders(connection);
     OfferedStalls offered;
     for (const QString& key : keys) {
         const DrawLineStall stall = drawLineStall(key);
-        if (const std::optional<StallHolder> holder = readStallHolder(connection, stall.area, stall.number))
+        if (const std::optional<StallHolder> holder = holders.holderOf(stall.area, stall.number))
             offered.insert(drawStallKey(stall.area, stall.number), *holder);
     }
     return offered;

@@ -5,6 +5,7 @@
 #include "market/StallMapArea.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
 #include "platform/error/AppError.h"
 
 namespace dorvex::market {
@@ -33,26 +34,42 @@ StallHolder stallHolderOf(const db::DataSet& stalls)
     return {stalls.fieldByName(IdNumber)->asString(), stalls.fieldByName(OwnerName)->asString()};
 }
 
+StallHolderReader::StallHolderReader(db::Connection& connection)
+{
+    connection.ensureOpen();
+    statement_ = connection.prepare(QStringLiteral("SELECT SFZH, YZXM FROM ") + StallTable +
+                                    QStringLiteral(" WHERE SSGQ=? AND TWBH=?"));
+}
+
+StallHolderReader::~StallHolderReader() = default;
+
+std::optional<StallHolder> StallHolderReader::holderOf(const QString& area, const QString& number)
+{
+    statement_->bind(1, area);
+    statement_->bind(2, number);
+    std::optional<StallHolder> holder;
+    if (statement_->step())
+        holder = StallHolder{statement_->value(0).toString(), statement_->value(1).toString()};
+    statement_->reset();
+    return holder;
+}
+
 std::optional<StallHolder> readStallHolder(db::Connection& connection, const QString& area,
                                            const QString& number)
 {
-    connection.ensureOpen();
-    const auto row = connection.prepare(QStringLiteral("SELECT SFZH, YZXM FROM ") + StallTable +
-                                        QStringLiteral(" WHERE SSGQ=? AND TWBH=?"));
-    row->bind(1, area);
-    row->bind(2, number);
-    if (!row->step())
-        return std::nullopt;
-    return StallHolder{row->value(0).toString(), row->value(1).toString()};
+    return StallHolderReader(connection).holderOf(area, number);
 }
 
 QString stallTakenMessage(const QString& area, const QString& number, const StallHolder& now)
 {
     const QString stall = QStringLiteral("摊位 %1 %2").arg(area, number);
     if (now.isFree())
-        return stall + QStringLiteral(" 已被其他用户注销，这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。");
-    return stall + QStringLiteral(" 已被其他用户登记（业主：%1），这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。")
-                       .arg(now.name.trimmed());
+        return stall +
+               QStringLiteral(" 已被其他用户注销，这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。");
+    return stall +
+           QStringLiteral(
+               " 已被其他用户登记（业主：%1），这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。")
+               .arg(now.name.trimmed());
 }
 
 void requireStallHolder(db::Connection& connection, const QString& area, const QString& number,

@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace dorvex::db {
 class Connection;
 class DataSet;
+class Statement;
 } // namespace dorvex::db
 
 namespace dorvex::market {
@@ -28,7 +30,18 @@ bool sameHolder(const StallHolder& a, const StallHolder& b);
 
 // The holder at the current row of stall rows; a window takes it before anything is typed.
 StallHolder stallHolderOf(const db::DataSet& stalls);
-// The holder of the stall in the database now; none when the stall has no row.
+// Reads holders of stalls in the database as they are now, one statement for many stalls.
+class StallHolderReader
+{
+public:
+    explicit StallHolderReader(db::Connection& connection);
+    ~StallHolderReader();
+    // None when the stall has no row.
+    std::optional<StallHolder> holderOf(const QString& area, const QString& number);
+
+private:
+    std::unique_ptr<db::Statement> statement_;
+};
 std::optional<StallHolder> readStallHolder(db::Connection& connection, const QString& area,
                                            const QString& number);
 

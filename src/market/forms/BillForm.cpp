@@ -236,7 +236,8 @@ QWidget* TBillForm::buildSignatories()
         row->addWidget(box, 1);
         if (!SignatoryEdits.isEmpty()) {
             ui::DbEdit* previous = SignatoryEdits.back();
-            enterAsTab_->setAction(previous, ui::showingErrors([box] { box->setFocus(Qt::OtherFocusReason); }));
+            enterAsTab_->setAction(previous,
+                                   ui::showingErrors([box] { box->setFocus(Qt::OtherFocusReason); }));
         }
         SignatoryEdits.append(box);
     }

@@ -169,7 +169,10 @@ void TStallDrawForm::AreaBoxChange()
     FindDataSet(market::StallTable);
     const QStringList offered =
         AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList();
-    offered_ = market::readOfferedStalls(connection, offered);
+    // Stalls of other areas kept in the selected list keep the holders they were offered with.
+    const market::OfferedStalls holders = market::readOfferedStalls(connection, offered);
+    for (auto holder = holders.cbegin(); holder != holders.cend(); ++holder)
+        offered_.insert(holder.key(), holder.value());
     setEntries(AvailableList, offered);
     updateButtons();
 }

@@ -74,7 +74,7 @@ private:
     db::QueryCursor applicants_;
     db::DataSource applicantSource_;
     std::optional<market::DrawRecord> lastDraw_;
-    // Who held each stall of the area when the lists were filled: the save requires it still.
+    // Who held each stall when its area's list was filled: the save requires it still.
     market::OfferedStalls offered_;
 };
 
