@@ -62,14 +62,12 @@ std::optional<StallHolder> readStallHolder(db::Connection& connection, const QSt
 
 QString stallTakenMessage(const QString& area, const QString& number, const StallHolder& now)
 {
-    const QString stall = QStringLiteral("摊位 %1 %2").arg(area, number);
-    if (now.isFree())
-        return stall +
-               QStringLiteral(" 已被其他用户注销，这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。");
-    return stall +
-           QStringLiteral(
-               " 已被其他用户登记（业主：%1），这里的修改没有保存。请关闭窗口，重新打开该摊位后再办理。")
-               .arg(now.name.trimmed());
+    const QString what = now.isFree()
+                             ? QStringLiteral("已被其他用户注销")
+                             : QStringLiteral("已被其他用户登记（业主：%1）").arg(now.name.trimmed());
+    return QStringLiteral("摊位 %1 %2 %3，这里的修改没有保存，输入的内容仍在窗口中。"
+                          "请核对后关闭窗口（不保存），重新打开该摊位再办理。")
+        .arg(area, number, what);
 }
 
 void requireStallHolder(db::Connection& connection, const QString& area, const QString& number,
