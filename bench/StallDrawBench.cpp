@@ -70,10 +70,13 @@ void BM_StallDraw(benchmark::State& state)
             const QList<market::DrawApplicant> applicants = market::drawApplicantsOf(applicantQuery);
             market::DrawLists lists{{},
                                     market::readDrawStallKeys(connection, market::DrawMode::Single, Area)};
+            const market::OfferedStalls holders =
+                market::readOfferedStalls(connection, lists.selected);
             const auto read = std::chrono::steady_clock::now();
             const QStringList lines = market::drawStalls(applicants, lists, 20240131);
             const auto drawn = std::chrono::steady_clock::now();
-            const int written = market::saveDrawResult(connection, lines, applicants, QDate(2024, 1, 31));
+            const int written =
+                market::saveDrawResult(connection, lines, applicants, holders, QDate(2024, 1, 31));
             const auto saved = std::chrono::steady_clock::now();
             if (written != Count)
                 std::fprintf(stderr, "wrote %d stalls, not %d\n", written, Count);

@@ -6,6 +6,8 @@ CREATE TABLE Users (
   PassWord VARCHAR(20),
   UserType VARCHAR(10)
 );
+-- Login finds a user by name: two clerks adding the same name at once must not both succeed.
+CREATE UNIQUE INDEX Users_UserName ON Users (UserName);
 
 -- Demo users, one per level; passwords compare without regard to case.
 INSERT INTO Users (UserName, PassWord, UserType) VALUES ('管理员', 'admin', '管理员级');

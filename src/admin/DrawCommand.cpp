@@ -141,6 +141,7 @@ int runDraw(const QStringList& arguments)
     market::openDrawApplicants(applicantQuery, connection, options.mode, options.area);
     const QList<market::DrawApplicant> applicants = market::drawApplicantsOf(applicantQuery);
     market::DrawLists lists{{}, offeredStalls(connection, options)};
+    const market::OfferedStalls holders = market::readOfferedStalls(connection, lists.selected);
     const quint32 seed = options.seed.value_or(market::newDrawSeed());
     const market::DrawRecord record =
         market::makeDrawRecord(seed, options.date, options.area, options.mode, applicants, lists.selected);
@@ -151,7 +152,7 @@ int runDraw(const QStringList& arguments)
         out += line + QLatin1Char('\n');
     writeOut(out);
     if (options.save) {
-        const int written = market::saveDrawResult(connection, lines, applicants, options.date);
+        const int written = market::saveDrawResult(connection, lines, applicants, holders, options.date);
         writeOut(QStringLiteral("\n已保存%1个摊位。\n").arg(written));
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "app/DatabaseFiles.h"
 #include "app/Folders.h"
 #include "app/SysParam.h"
+#include "app/UserRules.h"
 #include "platform/error/AppError.h"
 
 namespace dorvex {
@@ -16,6 +17,7 @@ void OpenSystemDatabase(TDataModules& modules)
     if (missingDatabases(SysParam.DataPath).contains(SystemDatabaseFile))
         throw AppError(missingDatabasesMessage(SysParam.DataPath, {SystemDatabaseFile}));
     OpenJetDatabase(modules.SysADOConnection, SysParam.DataPath + SystemDatabaseFile, SystemDatabasePassword);
+    ensureUserNameIndex(modules.SysADOConnection);
 }
 
 } // namespace dorvex

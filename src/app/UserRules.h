@@ -5,8 +5,9 @@
 namespace dorvex {
 
 namespace db {
+class Connection;
 class DataSet;
-}
+} // namespace db
 
 // The levels user management offers.
 const QStringList& userLevelChoices();
@@ -17,8 +18,17 @@ inline const QString EmptyUserNameMessage = QStringLiteral("用户名称不能�
 QString duplicateUserNameMessage(const QString& name);
 
 // Refuses the user row being edited or inserted in `users` (the Users table) when its name is empty
-// or another row has it, compared as login compares names.
+// or another row in the database has it, compared as login compares names. Another administrator
+// may have added users since the rows were read: run it in the transaction that writes the row.
 void checkUserRow(const db::DataSet& users);
+
+// The names more than one user has, as login compares them, each once; empty when all differ.
+QStringList duplicateUserNames(db::Connection& system);
+// Said to the administrator when user management opens on a file with such names.
+QString duplicateUserNamesMessage(const QStringList& names);
+// Files made before the user names had a unique index get it on open, when no name is taken
+// twice. Otherwise (duplicates, a read-only folder) the file stays exactly as it was.
+void ensureUserNameIndex(db::Connection& system);
 
 // The password change.
 inline const QString OldPasswordMismatchMessage = QStringLiteral("输入的新口令与旧口令不匹配，请重新输入。");

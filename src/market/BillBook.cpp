@@ -65,7 +65,14 @@ BillBook::BillBook(db::Connection& application, const QString& area, const QStri
         line.fieldByName(IssueDate)->setValue(bills_.fieldByName(IssueDate)->value());
         fillNewLine(line);
     };
-    lines_.beforePost = [this](db::DataSet& line) { computeLine(line); };
+    // The check and the new line are one transaction: another window may have deleted the bill or
+    // filled it since this one read its lines.
+    lines_.setPostsInOneTransaction(true);
+    lines_.beforePost = [this](db::DataSet& line) {
+        if (line.state() == db::DataSet::State::Insert)
+            requireRoomForLine(line.fieldByName(bill::Number)->asString());
+        computeLine(line);
+    };
 }
 
 BillBook::~BillBook()
@@ -119,6 +126,20 @@ void BillBook::openLines()
     ApplyItemCaptions(lines_, tables_.lines);
     linesNumber_ = number;
     linesOpen_ = true;
+}
+
+void BillBook::requireRoomForLine(const QString& number) const
+{
+    const auto countOf = [this, &number](const QString& table) {
+        const auto rows = application_.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                                               QStringLiteral(" WHERE PJBH=?"));
+        rows->bind(1, number);
+        return rows->step() ? rows->value(0).toInt() : 0;
+    };
+    if (countOf(tables_.bills) == 0)
+        throw AppError(QStringLiteral("票据“%1”已被其他用户删除，这一项费用没有保存。").arg(number));
+    if (countOf(tables_.lines) >= tables_.lineLimit)
+        throw AppError(tables_.lineLimitMessage);
 }
 
 // A line with nothing typed is dropped, one with values is saved (and may refuse, which stops

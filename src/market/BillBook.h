@@ -27,8 +27,9 @@ struct BillBookTables
 // and invoice windows work on, without their windows. The bills are those of the stall whose
 // payer is the owner the stall had when the book was made; the lines follow the current bill.
 //
-// A bill can be saved only with a number; a line can be added only to a saved bill and only up
-// to the form's room. Deleting a bill deletes its lines with it, in one transaction.
+// A bill can be saved only with a number; a line can be added only to a bill that exists in the
+// database and only up to the form's room there. Deleting a bill deletes its lines with it, in one
+// transaction.
 class BillBook : public QObject
 {
     Q_OBJECT
@@ -95,6 +96,9 @@ protected:
 private:
     void openLines();
     void settleLines();
+    // Counted in the database inside the transaction that adds the line: the bill must still exist
+    // and have room, whatever this window's copy of its lines shows.
+    void requireRoomForLine(const QString& number) const;
 
     db::Connection& application_;
     BillBookTables tables_;

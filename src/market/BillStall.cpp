@@ -19,11 +19,12 @@ BillStall readBillStall(db::Connection& application, const QString& area, const 
         throw AppError(QStringLiteral("管区“%1”中没有编号为“%2”的摊位。").arg(area, number));
     const auto value = [&row](const char* field) { return row.fieldByName(QLatin1String(field))->value(); };
     const auto text = [&row](const char* field) { return row.fieldByName(QLatin1String(field))->asString(); };
+    const QDate start = row.fieldByName(QStringLiteral("KSRQ"))->asDate();
     return {area,
             number,
             text("TWXH"),
             text("YZXM"),
-            row.fieldByName(QStringLiteral("KSRQ"))->asDate(),
+            start.isValid() ? QVariant(start) : QVariant(),
             value("YZJG"),
             {value("ZYQX"), text("TWLX"), value("TWMJ")}};
 }

@@ -45,6 +45,18 @@ QString text(const QVariant& value)
     return value.toString();
 }
 
+// A value as a result or record line shows it: a line break typed into a name (or brought in by
+// a transfer) would split the line, and the save pairs the i-th line with the i-th applicant.
+QString oneLine(const QString& value)
+{
+    QString line = value;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breaker :
+         {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(0x2028), QChar(0x2029), QChar(0x85)})
+        line.replace(breaker, QLatin1Char(' '));
+    return line;
+}
+
 } // namespace
 
 QString drawStallType(DrawMode mode)
@@ -137,8 +149,8 @@ QStringList drawStalls(const QList<DrawApplicant>& applicants, DrawLists& lists,
     for (const DrawApplicant& applicant : applicants) {
         const int k = random.pick(int(lists.selected.size()));
         const QString key = lists.selected.takeAt(k);
-        lines.append(key + Separator + applicant.idNumber + Separator + applicant.name + Separator +
-                     applicant.industry);
+        lines.append(key + Separator + oneLine(applicant.idNumber) + Separator + oneLine(applicant.name) +
+                     Separator + oneLine(applicant.industry));
         lists.available.append(key);
     }
     return lines;
@@ -149,7 +161,7 @@ DrawRecord makeDrawRecord(quint32 seed, const QDate& date, const QString& area, 
 {
     DrawRecord record{seed, date, area, mode, {}, offered};
     for (const DrawApplicant& applicant : applicants)
-        record.applicants.append(applicant.idNumber + QLatin1Char(' ') + applicant.name);
+        record.applicants.append(oneLine(applicant.idNumber + QLatin1Char(' ') + applicant.name));
     return record;
 }
 

@@ -18,6 +18,26 @@ Currency monthlyRent(const db::Statement& found)
     return rent && !rent->isNull() ? rent->value<Currency>() : Currency();
 }
 
+// Inside the save's transaction: every drawn stall that still has its row is held as it was when
+// offered, or nothing is written.
+void requireDrawnStallsAsOffered(db::Connection& connection, const QStringList& lines,
+                                 const OfferedStalls& offered)
+{
+    StallHolderReader holders(connection);
+    QStringList changed;
+    for (const QString& line : lines) {
+        const DrawLineStall stall = drawLineStall(line);
+        const std::optional<StallHolder> now = holders.holderOf(stall.area, stall.number);
+        if (!now)
+            continue;
+        const auto then = offered.constFind(drawStallKey(stall.area, stall.number));
+        if (then == offered.cend() || !sameHolder(*then, *now))
+            changed.append(stall.area + QLatin1Char(' ') + stall.number);
+    }
+    if (!changed.isEmpty())
+        throw AppError(drawnStallsChangedMessage(changed));
+}
+
 } // namespace
 
 DrawLineStall drawLineStall(const QString& line)
@@ -30,8 +50,28 @@ DrawLineStall drawLineStall(const QString& line)
     return {key.left(dollar), key.mid(dollar + 1).trimmed()};
 }
 
+OfferedStalls readOfferedStalls(db::Connection& connection, const QStringList& keys)
+{
+    StallHolderReader holders(connection);
+    OfferedStalls offered;
+    for (const QString& key : keys) {
+        const DrawLineStall stall = drawLineStall(key);
+        if (const std::optional<StallHolder> holder = holders.holderOf(stall.area, stall.number))
+            offered.insert(drawStallKey(stall.area, stall.number), *holder);
+    }
+    return offered;
+}
+
+QString drawnStallsChangedMessage(const QStringList& stalls)
+{
+    return QStringLiteral("以下摊位在选号后已被其他用户登记或注销，选号结果全部没有保存：%1。"
+                          "请重新选择管区后再选号。")
+        .arg(stalls.join(QStringLiteral("，")));
+}
+
 int saveDrawResult(db::Connection& connection, const QStringList& lines,
-                   const QList<DrawApplicant>& applicants, const QDate& workDate)
+                   const QList<DrawApplicant>& applicants, const OfferedStalls& offered,
+                   const QDate& workDate)
 {
     if (lines.size() > applicants.size())
         throw AppError(QStringLiteral("选号结果有%1行，当前管区只有%2位参选人，无法一一对应，没有保存。"
@@ -45,6 +85,7 @@ int saveDrawResult(db::Connection& connection, const QStringList& lines,
                                           "CSHY=?, HYXH=?, KSRQ=?, ZYQX=?, JSRQ=?, "
                                           "YHLX=?, ZZJ=? WHERE SSGQ=? AND TWBH=?"));
     db::Transaction transaction(connection);
+    requireDrawnStallsAsOffered(connection, lines, offered);
     int written = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const DrawLineStall stall = drawLineStall(lines[i]);

@@ -1,5 +1,9 @@
 #include "app/DesktopDataFolder.h"
 
+#include "app/Database.h"
+#include "app/DatabaseFiles.h"
+#include "app/StartUp.h"
+
 #include "app/Login.h"
 #include "app/TreeFunc.h"
 #include "app/UserRules.h"
@@ -58,6 +62,14 @@ protected:
     {
         auto statement = modules.SysADOConnection.prepare(sql);
         return statement->step() ? statement->text(0) : QStringLiteral("<none>");
+    }
+
+    void sys(const QString& sql) { modules.SysADOConnection.execute(sql); }
+
+    bool hasNameIndex()
+    {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND "
+                                     "name='Users_UserName'")) == QStringLiteral("1");
     }
 };
 
@@ -281,4 +293,74 @@ TEST_F(UserManagementTest, APasswordWithOtherLettersThanAsciiCanBeChangedAsTyped
     const QString saved = stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'"));
     EXPECT_EQ(saved, QStringLiteral("ñX"));
     EXPECT_EQ(typedPassword(QStringLiteral("ñx")), storedPassword(saved)) << "logs in as typed";
+}
+
+TEST_F(UserManagementTest, ANameAnotherAdministratorAddedMeanwhileIsRefused)
+{
+    db::Connection other;
+    OpenJetDatabase(other, dataFile(SystemDatabaseFile), SystemDatabasePassword);
+    const struct
+    {
+        const char* theirs; // added by the other program after the manager read the users
+        const char* mine;
+        bool rename; // mine renames 操作员 rather than adding a user
+    } cases[] = {
+        {"新人", "新人", false},
+        {"新人", " 新人 ", false},
+        {"Newbie", "NEWBIE", false},
+        {"新人", "新人", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mine) + (c.rename ? " renamed" : " added"));
+        TMangerDlg dialog;
+        dialog.LoadUsers();
+        other.execute(
+            QStringLiteral("DELETE FROM Users WHERE UserName NOT IN ('管理员', '操作员', '查询员')"));
+        other.execute(
+            QStringLiteral("INSERT INTO Users (UserName, PassWord, UserType) VALUES (?, 'x', '操作员级')"),
+            {QString::fromUtf8(c.theirs)});
+        if (c.rename)
+            ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
+        else
+            dialog.Navigator->doAction(ui::DbNavigator::Button::Insert);
+        dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QString::fromUtf8(c.mine));
+        try {
+            dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+            ADD_FAILURE() << "stored a second " << c.mine;
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), duplicateUserNameMessage(QString::fromUtf8(c.mine)));
+        }
+        EXPECT_TRUE(dialog.users().isEditing());
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users")), QStringLiteral("4"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName='操作员'")),
+                  QStringLiteral("1"));
+        dialog.Navigator->doAction(ui::DbNavigator::Button::Cancel);
+    }
+}
+
+TEST_F(UserManagementTest, AnOlderFileGetsTheNameIndexOnOpenUnlessNamesAreTakenTwice)
+{
+    EXPECT_TRUE(hasNameIndex()) << "a new file has it";
+    sys(QStringLiteral("DROP INDEX Users_UserName"));
+    sys(QStringLiteral("INSERT INTO Users (UserName, PassWord, UserType) VALUES ('管理员', 'x', '操作员级'), "
+                       "('Oper', 'y', '操作员级'), ('OPER ', 'z', '查询用户')"));
+
+    // Opened as before, nothing changed; the administrator is told when he opens user management.
+    OpenSystemDatabase(modules);
+    EXPECT_FALSE(hasNameIndex());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users")), QStringLiteral("6"));
+    {
+        TMangerDlg dialog;
+        dialog.LoadUsers();
+        prompter.answer(ui::Answer::Ok);
+        dialog.TellDuplicateNames();
+        EXPECT_EQ(prompter.messages(),
+                  QStringList{duplicateUserNamesMessage({QStringLiteral("管理员"), QStringLiteral("OPER")})});
+    }
+
+    // Once the names are single, the next open makes the index, and the engine refuses a second name.
+    sys(QStringLiteral("DELETE FROM Users WHERE PassWord IN ('x', 'z')"));
+    OpenSystemDatabase(modules);
+    EXPECT_TRUE(hasNameIndex());
+    EXPECT_THROW(sys(QStringLiteral("INSERT INTO Users (UserName) VALUES ('Oper')")), AppError);
 }

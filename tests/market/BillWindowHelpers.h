@@ -6,6 +6,8 @@
 #include "platform/ui/DbPanelGrid.h"
 #include "support/Typing.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +38,15 @@ inline void choose(dorvex::TBillForm& form, const QString& entry)
     box->setFocus(Qt::OtherFocusReason);
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// A key press delivered by Qt's own dispatch without the program's last-resort catch around it
+// (the application's event dispatch): an error a handler lets through Qt's code reaches the caller
+// instead of the error box.
+inline void pressThroughQt(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    qApp->QApplication::notify(widget, &press);
 }
 
 // A new bill with the number typed and Enter pressed in the number box.

@@ -98,3 +98,18 @@ TEST_F(InvoiceWindowTest, SignatoriesAreEditedInTheInvoiceSection)
     });
     QTest::mouseClick(form->BtnSettings, Qt::LeftButton);
 }
+
+TEST_F(InvoiceWindowTest, AStallWithoutALeaseStartGetsInvoicesWithoutOne)
+{
+    for (const char* start : {"NULL", "''"}) {
+        SCOPED_TRACE(start);
+        app(QStringLiteral("UPDATE NM_001 SET KSRQ=%1 WHERE TWBH='A1'").arg(QString::fromLatin1(start)));
+        const QString number = QStringLiteral("N%1").arg(QString::fromLatin1(start).size());
+        auto form = openForm();
+        addBill(*form, number);
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NM_012 WHERE PJBH='%1' AND KSRQ IS NULL")
+                            .arg(number)),
+                  1);
+    }
+}

@@ -1,7 +1,9 @@
+#include "OtherClerk.h"
 #include "StallMapFixture.h"
 #include "support/Typing.h"
 
 #include "market/OwnerRules.h"
+#include "market/StallHolder.h"
 #include "market/StallMapArea.h"
 #include "market/forms/FieldBox.h"
 #include "market/forms/OwnerForm.h"
@@ -244,6 +246,64 @@ TEST_F(OwnerFormTest, AStallDeletedWhileTheFormIsOpenIsNotWrittenAgain)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(),
               QStringLiteral("<no row>"));
+}
+
+TEST_F(OwnerFormTest, ASaveOrClearOverAnotherClerksChangeIsRefusedNamingTheStallWithTheTypedValuesKept)
+{
+    OtherClerk other(dataFolder.path());
+    const StallHolder wang{QStringLiteral("110101199001010033"), QStringLiteral("王五")};
+    const QString letToWang =
+        QStringLiteral("UPDATE NM_001 SET YZXM='王五', SFZH='110101199001010033' WHERE TWBH=?");
+    const QString cleared = QStringLiteral("UPDATE NM_001 SET YZXM=NULL, SFZH=NULL WHERE TWBH=?");
+    const struct
+    {
+        const char* stall;
+        QString change; // by the other clerk while the form is open
+        bool clear;     // "注销" rather than a save on closing
+        StallHolder now;
+    } cases[] = {
+        {"1", letToWang, false, wang}, // the owner shown was replaced
+        {"1", cleared, false, {}},     // the owner shown was cleared
+        {"2", letToWang, false, wang}, // the free stall was let meanwhile
+        {"1", letToWang, true, wang},  // clearing would clear the new owner
+    };
+    for (const auto& c : cases) {
+        const QString number = QString::fromLatin1(c.stall);
+        SCOPED_TRACE(number.toStdString() + (c.clear ? " clear " : " save ") + c.change.toStdString());
+        app(QStringLiteral("UPDATE NM_001 SET YZXM='张三', SFZH='110101197001010011' WHERE TWBH='1'"));
+        app(QStringLiteral("UPDATE NM_001 SET YZXM=NULL, SFZH=NULL WHERE TWBH='2'"));
+        auto form = openOn(number);
+        other.run(c.change, {number});
+
+        // A registration fills the required fields; the rest types a telephone number.
+        const bool registering = number == QStringLiteral("2");
+        ui::DbEdit* typed = registering ? form->YZXM_Edit : form->LXDH_Edit;
+        const QString text = registering ? QStringLiteral("李四") : QStringLiteral("13900000000");
+        typeAndLeave(typed, text, form->NL_Edit);
+        if (registering) {
+            rows().fieldByName(QStringLiteral("SFZH"))->setValue(QStringLiteral("110101198001010022"));
+            rows().fieldByName(QStringLiteral("XB"))->setValue(QStringLiteral("女"));
+            rows().fieldByName(QStringLiteral("CSHY"))->setValue(industry(3));
+            rows().fieldByName(QStringLiteral("KSRQ"))->setValue(QDate(2024, 3, 15));
+            rows().fieldByName(QStringLiteral("ZYQX"))->setValue(12);
+        }
+        prompter.clear();
+        prompter.answer(Answer::Yes).answer(Answer::Ok);
+        if (c.clear)
+            QTest::mouseClick(form->BtnClear, Qt::LeftButton);
+        else
+            form->reject();
+
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[1], stallTakenMessage(Plain, number, c.now));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(typed->text(), text);
+        EXPECT_EQ(stallValue(Plain, number, QStringLiteral("YZXM")).toString(), c.now.name);
+        EXPECT_TRUE(stallValue(Plain, number, QStringLiteral("LXDH")).isNull());
+        prompter.answer(Answer::No);
+        form->reject();
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 TEST_F(OwnerFormTest, TheMapShowsTheNewIndustrysColourAndAClearedStallAsFree)

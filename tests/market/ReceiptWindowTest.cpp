@@ -85,6 +85,22 @@ TEST_F(ReceiptWindowTest, ANewReceiptTakesTheStallTheDateAndTheSignatoriesAndSav
     EXPECT_TRUE(form->LineGrid->isEnabled());
 }
 
+TEST_F(ReceiptWindowTest, EnterOnARepeatedNumberShowsTheErrorAndKeepsTheNumberTyped)
+{
+    auto form = openForm();
+    addBill(*form, QStringLiteral("R1"));
+    QTest::mouseClick(form->BtnNewBill, Qt::LeftButton);
+    test::typeText(form->NumberEdit, QStringLiteral("R1"));
+    prompter.answer(ui::Answer::Ok);
+    EXPECT_NO_THROW(pressThroughQt(form->NumberEdit, Qt::Key_Return));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().front().contains(QStringLiteral("R1")))
+        << prompter.messages().front().toStdString();
+    EXPECT_EQ(form->book().bills().state(), State::Insert);
+    EXPECT_EQ(form->NumberEdit->text(), QStringLiteral("R1"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM NM_009 WHERE PJBH='R1'"), 1);
+}
+
 TEST_F(ReceiptWindowTest, FeesFillTheirLinesAndPriceThemOnSaving)
 {
     app(QStringLiteral("INSERT INTO NM_008 (FYMC, JLDW, DJ) VALUES ('其他', '项', 1)"));

@@ -1,3 +1,4 @@
+#include "OtherClerk.h"
 #include "app/DesktopDataFolder.h"
 #include "support/PdfText.h"
 
@@ -83,6 +84,9 @@ protected:
     {
         return stallRow(area, number).value(1).toString();
     }
+
+    // Who holds the result's stalls now, as a window reads them when it offers them.
+    OfferedStalls offeredNow(const QStringList& lines);
 };
 
 QStringList keysOfLines(const QStringList& lines)
@@ -91,6 +95,11 @@ QStringList keysOfLines(const QStringList& lines)
     for (const QString& line : lines)
         keys.append(line.section(QStringLiteral("  "), 0, 0));
     return keys;
+}
+
+OfferedStalls StallDrawTest::offeredNow(const QStringList& lines)
+{
+    return readOfferedStalls(modules.UserADOConnection, keysOfLines(lines));
 }
 
 QList<DrawApplicant> people(int count)
@@ -151,6 +160,24 @@ TEST(StallDraw, EachApplicantGetsADistinctStallAndTheDrawnOnesGoBackToTheAvailab
         offered.sort();
         EXPECT_EQ(all, offered);
     }
+}
+
+TEST(StallDraw, ALineBreakInAnApplicantsValuesKeepsHisResultAndRecordOnOneLine)
+{
+    QList<DrawApplicant> applicants = people(3);
+    applicants[0].name = QStringLiteral("张\r\n三");
+    applicants[1].idNumber = QStringLiteral("ID\n1");
+    applicants[2].industry = QStringLiteral("水\r产\u2028鲜");
+    DrawLists lists{{}, {QStringLiteral("A$1"), QStringLiteral("A$2"), QStringLiteral("A$3")}};
+    const DrawRecord record = makeDrawRecord(1, QDate(2024, 1, 31), QStringLiteral("A"), DrawMode::Single,
+                                             applicants, lists.selected);
+    const QStringList lines = drawStalls(applicants, lists, 1);
+    const QString printed = lines.join(QLatin1Char('\n'));
+    EXPECT_EQ(printed.split(QLatin1Char('\n')).size(), 3) << printed.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("  ID0  张 三  "))) << lines[0].toStdString();
+    for (const QString& line : drawRecordLines(record) + lines)
+        for (const QChar breaker : {QChar(u'\r'), QChar(u'\n'), QChar(0x2028)})
+            EXPECT_FALSE(line.contains(breaker)) << line.toStdString();
 }
 
 TEST(StallDraw, TheSameSeedGivesTheSameLinesAndThePickIsUniform)
@@ -249,7 +276,9 @@ TEST_F(StallDrawTest, SavingWritesAOneMonthShortLeaseFromTheWorkingDateAndLeaves
                             QStringLiteral("O'区$gone  120  甲  水产"),
                             QStringLiteral("O'区$2  130  乙  水产")};
 
-    EXPECT_EQ(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), QDate(2024, 1, 31)), 2);
+    EXPECT_EQ(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), offeredNow(lines),
+                             QDate(2024, 1, 31)),
+              2);
 
     const QVariantList first = stallRow(Quoted, QStringLiteral("1"));
     ASSERT_EQ(first.size(), 17);
@@ -265,8 +294,10 @@ TEST_F(StallDrawTest, SavingWritesAOneMonthShortLeaseFromTheWorkingDateAndLeaves
     EXPECT_EQ(owner(Quoted, QStringLiteral("2")), QStringLiteral("乙"));
     EXPECT_EQ(stallRow(Quoted, QStringLiteral("2"))[12].toInt(), 800);
 
-    // Again writes the same again.
-    EXPECT_EQ(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), QDate(2024, 1, 31)), 2);
+    // Again, offered as they are now, writes the same again.
+    EXPECT_EQ(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), offeredNow(lines),
+                             QDate(2024, 1, 31)),
+              2);
     EXPECT_EQ(owner(Quoted, QStringLiteral("1")), QStringLiteral("O'Brien"));
 }
 
@@ -281,7 +312,8 @@ TEST_F(StallDrawTest, AFailingLineUndoesTheWholeSaveAndIsNamed)
     const QStringList lines{QStringLiteral("O'区$1  1  人1  水产"), QStringLiteral("O'区$2  2  人2  水产"),
                             QStringLiteral("O'区$3  3  人3  水产")};
     try {
-        saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), QDate(2024, 1, 31));
+        saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), offeredNow(lines),
+                       QDate(2024, 1, 31));
         ADD_FAILURE() << "saved past a refused line";
     } catch (const AppError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("第2行（O'区$2")))
@@ -293,10 +325,66 @@ TEST_F(StallDrawTest, AFailingLineUndoesTheWholeSaveAndIsNamed)
 
     // More lines than applicants: refused before anything is written.
     app(QStringLiteral("DROP TRIGGER refuse"));
-    EXPECT_THROW(
-        saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted).mid(0, 2), QDate(2024, 1, 31)),
-        AppError);
+    EXPECT_THROW(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted).mid(0, 2),
+                                offeredNow(lines), QDate(2024, 1, 31)),
+                 AppError);
     EXPECT_EQ(owner(Quoted, QStringLiteral("1")), QString());
+}
+
+TEST_F(StallDrawTest, ASaveRefusesEveryLineWhenAnotherClerkRegisteredOrClearedADrawnStall)
+{
+    for (const char* number : {"1", "2", "3"})
+        addStall(Quoted, QString::fromLatin1(number));
+    for (const char* id : {"1", "2", "3"})
+        addApplicant(Quoted, QString::fromLatin1(id), QStringLiteral("人") + QString::fromLatin1(id));
+    const QStringList lines{QStringLiteral("O'区$1  1  人1  水产"), QStringLiteral("O'区$2  2  人2  水产"),
+                            QStringLiteral("O'区$3  3  人3  水产")};
+    OtherClerk other(dataFolder.path());
+    const struct
+    {
+        const char* change;      // by the other clerk, after the stalls were offered
+        const char16_t* changed; // the stalls named; none: the save goes through
+    } cases[] = {
+        {"UPDATE NM_001 SET YZXM='张三', SFZH='9' WHERE TWBH='1'", u"O'区 1"},
+        {"UPDATE NM_001 SET YZXM=NULL, SFZH=NULL WHERE TWBH='3'", u"O'区 3"},
+        {"UPDATE NM_001 SET YZXM='张三', SFZH='9' WHERE TWBH IN ('1', '3')", u"O'区 1，O'区 3"},
+        {"UPDATE NM_001 SET SFZH='8' WHERE TWBH='1'", nullptr},   // still free: a leftover number
+        {"UPDATE NM_001 SET LXDH='139' WHERE TWBH='3'", nullptr}, // the same owner's telephone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        app(QStringLiteral("UPDATE NM_001 SET YZXM=NULL, SFZH=NULL WHERE TWBH IN ('1', '2')"));
+        app(QStringLiteral("UPDATE NM_001 SET YZXM='老王', SFZH='7' WHERE TWBH='3'"));
+        const OfferedStalls offered = offeredNow(lines);
+        other.run(QString::fromLatin1(c.change));
+        const QStringList before{owner(Quoted, "1"), owner(Quoted, "2"), owner(Quoted, "3")};
+        if (!c.changed) {
+            EXPECT_EQ(saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), offered,
+                                     QDate(2024, 1, 31)),
+                      3);
+            continue;
+        }
+        try {
+            saveDrawResult(modules.UserADOConnection, lines, applicantsOf(Quoted), offered,
+                           QDate(2024, 1, 31));
+            ADD_FAILURE() << "saved over another clerk's change";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(),
+                      drawnStallsChangedMessage(QString::fromUtf16(c.changed).split(QStringLiteral("，"))));
+        }
+        EXPECT_EQ((QStringList{owner(Quoted, "1"), owner(Quoted, "2"), owner(Quoted, "3")}), before);
+    }
+
+    // The window takes the holders when it lists the stalls, and shows the refusal.
+    app(QStringLiteral("UPDATE NM_001 SET YZXM=NULL, SFZH=NULL"));
+    TStallDrawForm form(DrawMode::Single);
+    form.BtnAddAll->click();
+    form.Draw(7);
+    other.run(QStringLiteral("UPDATE NM_001 SET YZXM='张三' WHERE TWBH='2'"));
+    prompter.answer(ui::Answer::Ok);
+    form.BtnSave->click();
+    EXPECT_EQ(prompter.messages(), QStringList{drawnStallsChangedMessage({QStringLiteral("O'区 2")})});
+    EXPECT_EQ(owner(Quoted, "1"), QString());
 }
 
 TEST_F(StallDrawTest, TheWindowKeepsTheSelectedStallsAcrossAreasAndSavesWithTheChosenAreasApplicants)

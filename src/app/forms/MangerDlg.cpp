@@ -91,6 +91,8 @@ TMangerDlg::TMangerDlg(QWidget* parent)
         pathList_.clear();
         bindFields(true);
     };
+    // The name is checked against the database in the transaction that writes it.
+    users_.setPostsInOneTransaction(true);
     users_.beforePost = [](db::DataSet& users) { checkUserRow(users); };
     users_.afterPost = [this](db::DataSet&) { afterPost(); };
     users_.afterDelete = [this](db::DataSet&) {
@@ -224,10 +226,18 @@ void TMangerDlg::afterPost()
     selectNode(node);
 }
 
+void TMangerDlg::TellDuplicateNames()
+{
+    const QStringList names = duplicateUserNames(DataModules().SysADOConnection);
+    if (!names.isEmpty())
+        ui::prompter().message(ui::MessageKind::Warning, duplicateUserNamesMessage(names));
+}
+
 void ShowUserManager()
 {
     TMangerDlg dialog(QApplication::activeWindow());
     dialog.LoadUsers();
+    dialog.TellDuplicateNames();
     ui::prompter().runModal(dialog);
 }
 

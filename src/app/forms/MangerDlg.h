@@ -40,6 +40,9 @@ public:
     // Opens the user table and builds the tree from it, sorted.
     void LoadUsers();
     void UserTreeChange(QStandardItem* node);
+    // Names taken twice (from before names were kept single) are shown to the administrator once,
+    // as the manager opens: he is the one who can put them right here.
+    void TellDuplicateNames();
 
 private:
     void bindFields(bool bound);

@@ -105,13 +105,14 @@ TBillForm::TBillForm(std::unique_ptr<market::BillBook> book, BillFormSetup setup
     layout->addWidget(buildSignatories());
     layout->addLayout(bottomBar);
 
-    enterAsTab_->setAction(NumberEdit, [this] { NumberEditEnter(); });
+    // Enter runs in an event filter inside Qt's key dispatch: its errors stop here, like a click's.
+    enterAsTab_->setAction(NumberEdit, ui::showingErrors([this] { NumberEditEnter(); }));
     // Enter on a button presses it, as the keyboard user expects after the focus was sent there.
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
-        enterAsTab_->setAction(button, [button] {
+        enterAsTab_->setAction(button, ui::showingErrors([button] {
             if (button->isEnabled())
                 button->click();
-        });
+        }));
 
     connect(BtnNewBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnNewBillClick));
     connect(BtnSaveBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSaveBillClick));
@@ -207,7 +208,7 @@ QWidget* TBillForm::buildLines()
                 control->setFixedWidth(column.width);
                 row->addWidget(control);
                 if (column.field == setup_.lineEndField)
-                    enterAsTab_->setAction(control, [this] { lineEndEnter(); });
+                    enterAsTab_->setAction(control, ui::showingErrors([this] { lineEndEnter(); }));
             }
             row->addStretch();
         },
@@ -235,7 +236,8 @@ QWidget* TBillForm::buildSignatories()
         row->addWidget(box, 1);
         if (!SignatoryEdits.isEmpty()) {
             ui::DbEdit* previous = SignatoryEdits.back();
-            enterAsTab_->setAction(previous, [box] { box->setFocus(Qt::OtherFocusReason); });
+            enterAsTab_->setAction(previous,
+                                   ui::showingErrors([box] { box->setFocus(Qt::OtherFocusReason); }));
         }
         SignatoryEdits.append(box);
     }

@@ -2,7 +2,7 @@
 
 #include "app/DataModules.h"
 #include "market/OwnerRules.h"
-#include "market/StallMapArea.h"
+#include "market/StallHolder.h"
 #include "market/forms/FieldBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -49,6 +49,7 @@ TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget*
         stalls_.fieldByName(QString::fromLatin1(money))->setDisplayFormat(QStringLiteral("0.00"));
     area_ = stalls_.fieldByName(QStringLiteral("SSGQ"))->asString();
     number_ = stalls_.fieldByName(QStringLiteral("TWBH"))->asString();
+    shown_ = market::stallHolderOf(stalls_);
     source_.setDataSet(&stalls_);
 
     SSGQ_Box = addBox(QStringLiteral("SSGQ"));
@@ -204,21 +205,20 @@ void TOwnerForm::CSHYExit()
         market::deriveIndustryNumber(stalls_, industries_);
 }
 
-void TOwnerForm::checkStallStillThere()
-{
-    if (!market::stallRowExists(connection_, area_, number_))
-        throw AppError(market::stallGoneMessage(number_));
-}
-
 void TOwnerForm::BtnClearClick()
 {
     if (!ui::prompter().confirmYesNo(ClearQuestion, ClearCaption))
         return;
+    // Another clerk may have cleared or re-let the stall since the form was read: only the owner
+    // shown is cleared, and a refusal keeps what was typed.
+    db::Transaction transaction(connection_);
+    market::requireStallHolder(connection_, area_, number_, shown_);
     // What was typed goes with the owner: it must not come back with the write.
     for (ui::DataBound* control : std::as_const(bound_))
         control->dataLink().reload();
-    checkStallStillThere();
     market::clearStallOwner(stalls_);
+    transaction.commit();
+    shown_ = market::stallHolderOf(stalls_);
 }
 
 void TOwnerForm::saveStall()
@@ -232,8 +232,13 @@ void TOwnerForm::saveStall()
     }
     market::deriveIndustryNumber(stalls_, industries_);
     market::deriveLeaseFromTerm(stalls_);
-    checkStallStillThere();
+    // Registering takes a stall still free or still held by the owner shown, never one another
+    // clerk registered meanwhile.
+    db::Transaction transaction(connection_);
+    market::requireStallHolder(connection_, area_, number_, shown_);
     stalls_.post();
+    transaction.commit();
+    shown_ = market::stallHolderOf(stalls_);
 }
 
 bool TOwnerForm::FormCloseQuery()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/Industries.h"
+#include "market/StallHolder.h"
 #include "platform/db/DataSource.h"
 
 #include <QDialog>
@@ -72,7 +73,6 @@ private:
     TFieldBox* addBox(const QString& column);
     void focusChanged(QWidget* left, QWidget* entered);
     void saveStall();
-    void checkStallStillThere();
 
     db::DataSet& stalls_;
     db::Connection& connection_;
@@ -83,6 +83,8 @@ private:
     QHash<QString, QWidget*> controls_;
     QString area_;
     QString number_;
+    // Who held the stall when the form was read: what a save relies on.
+    market::StallHolder shown_;
     QMetaObject::Connection focusWatch_;
 };
 

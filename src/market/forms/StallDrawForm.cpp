@@ -167,8 +167,13 @@ void TStallDrawForm::AreaBoxChange()
     ApplicantGrid->fitColumns();
     // A stall table the catalogue does not know stops here, before the list is touched.
     FindDataSet(market::StallTable);
-    setEntries(AvailableList,
-               AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList());
+    const QStringList offered =
+        AreaBox->count() > 0 ? market::readDrawStallKeys(connection, mode_, area) : QStringList();
+    // Stalls of other areas kept in the selected list keep the holders they were offered with.
+    const market::OfferedStalls holders = market::readOfferedStalls(connection, offered);
+    for (auto holder = holders.cbegin(); holder != holders.cend(); ++holder)
+        offered_.insert(holder.key(), holder.value());
+    setEntries(AvailableList, offered);
     updateButtons();
 }
 
@@ -279,8 +284,11 @@ void TStallDrawForm::BtnPrintClick()
 
 void TStallDrawForm::BtnSaveClick()
 {
-    market::saveDrawResult(DataModules().UserADOConnection, resultLines(),
-                           market::drawApplicantsOf(applicants_), SysParam.WorkDate);
+    db::Connection& connection = DataModules().UserADOConnection;
+    market::saveDrawResult(connection, resultLines(), market::drawApplicantsOf(applicants_), offered_,
+                           SysParam.WorkDate);
+    // The stalls are now held by the applicants: saving again is no change by another clerk.
+    offered_ = market::readOfferedStalls(connection, offered_.keys());
     ui::prompter().message(ui::MessageKind::Information, market::DrawSavedMessage, QStringLiteral("提示"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/StallDraw.h"
+#include "market/StallDrawSave.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/QueryCursor.h"
 
@@ -73,6 +74,8 @@ private:
     db::QueryCursor applicants_;
     db::DataSource applicantSource_;
     std::optional<market::DrawRecord> lastDraw_;
+    // Who held each stall when its area's list was filled: the save requires it still.
+    market::OfferedStalls offered_;
 };
 
 // The draw window of the mode, modal; freed when it closes.
