@@ -251,13 +251,19 @@ void TGridQueryForm::exportAll(const QString& title, const QString& filter, cons
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool finished = reports::exportToFile(*rows, *file, format, [&progress](qsizetype done, qsizetype total) {
-        progress.setValue(total == 0 ? 100 : int(done * 100 / total));
-        return !progress.wasCanceled();
-    });
+    QString notice;
+    const bool finished = reports::exportToFile(
+        *rows, *file, format,
+        [&progress](qsizetype done, qsizetype total) {
+            progress.setValue(total == 0 ? 100 : int(done * 100 / total));
+            return !progress.wasCanceled();
+        },
+        &notice);
     progress.reset();
     if (!finished)
         ui::prompter().information(QStringLiteral("导出已经取消，没有写入文件。"));
+    else if (!notice.isEmpty())
+        ui::prompter().information(notice);
 }
 
 void ShowGridQuery(const QString& identifier, const QString& filter, bool useIndex)
