@@ -30,7 +30,9 @@ bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, Expo
                            const ExportProgress& progress, QString* notice)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every write that a full disk cuts short shows: a buffered save file
+    // commits a file cut short at its last write as if all was well.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(file)));
     bool finished = false;
     CutCells cuts;

@@ -5,6 +5,7 @@
 #include "reports/Biff4Export.h"
 #include "reports/ExportFile.h"
 #include "reports/TabText.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,6 +287,27 @@ TEST_F(ExportTest, SpreadsheetsCutTextsAtTheirCellLimitWithoutSplittingACharacte
     QString notice = QStringLiteral("stale");
     ASSERT_TRUE(exportToFile(awkwardRows(), path("short.xlsx"), ExportFormat::Xlsx, {}, &notice));
     EXPECT_EQ(notice, QString()) << "nothing cut, nothing said";
+}
+
+TEST_F(ExportTest, AFullDiskFailsTheExportNamingTheFileAndKeepsTheOlderFile)
+{
+    const TableRows rows = awkwardRows();
+    for (const QString name : {"full.xls", "full.xlsx", "full.htm", "full.xml", "full.txt"}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile older(path(name));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older export");
+        older.close();
+        try {
+            const test::FileSizeLimit fullDisk(100);
+            exportToFile(rows, path(name), exportFormatOf(name));
+            ADD_FAILURE() << "a cut file was taken for a whole one";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains(name)) << error.message().toStdString();
+        }
+        EXPECT_EQ(readAll(path(name)), "an older export");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5) << "no temporary file left";
 }
 
 TEST_F(ExportTest, TheExcel4LimitIsRefusedBeforeAnythingIsWrittenAndNamesTheWayOut)

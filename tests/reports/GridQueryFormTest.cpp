@@ -208,7 +208,7 @@ TEST_F(GridQueryFormTest, CellsCutAtTheSpreadsheetLimitAreToldOnceWhenTheExportI
     const qint64 food = count(QStringLiteral("SELECT COUNT(*) FROM NM_001 WHERE SSGQ='副食区'"));
     TGridQueryForm form;
     open(form, QStringLiteral("NM_001"), QStringLiteral("SSGQ='副食区'"));
-    prompter.answerSaveFile(outFolder.filePath(QStringLiteral("ExpGrid.xls")));
+    prompter.answerSaveFile(outFolder.filePath(QStringLiteral("ExpGrid.xls"))).answer(test::Answer::Ok);
 
     form.SaveToExcelClick();
 

@@ -203,7 +203,8 @@ void TGridQueryForm::SaveSelectedToTextClick()
     lastTextFile_ = *file;
     QSaveFile out(*file);
     const QByteArray bytes = text::encodeGb(grid_->selectedRowsText());
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    // Unbuffered, so that a write a full disk cuts short shows (see ExportFile).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() || !out.commit())
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(*file, out.errorString()));
 }
 
