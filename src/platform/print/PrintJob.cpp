@@ -100,13 +100,11 @@ void PrintJob::writePdf(const QString& fileName) const
     // Written under a temporary name that takes the file's only when whole, so that a failure
     // leaves an older file of the name as it was.
     QSaveFile file(fileName);
-    const auto failed = [&file, &fileName] {
-        const QString reason = file.error() == QFileDevice::NoError ? QStringLiteral("写入没有完成，磁盘可能已满")
-                                                                     : fileErrorText(file);
+    const auto failed = [&fileName](const QString& reason) {
         return AppError(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason));
     };
     if (!file.open(QIODevice::WriteOnly))
-        throw failed();
+        throw failed(fileErrorText(file));
     WholeWrites checked(file);
     {
         QPdfWriter writer(&checked);
@@ -116,8 +114,10 @@ void PrintJob::writePdf(const QString& fileName) const
         paint(writer);
     }
     // Flushed here: the commit would take a last write cut short for a whole one.
-    if (checked.failed() || !file.flush() || !file.commit())
-        throw failed();
+    if (checked.failed() || !file.flush())
+        throw failed(QStringLiteral("写入没有完成，磁盘可能已满"));
+    if (!file.commit())
+        throw failed(fileErrorText(file));
 }
 
 bool PrintJob::printerInstalled()
