@@ -99,6 +99,7 @@ TEST_F(FilterTest, ABadFilterSaysWhatIsWrongAndKeepsThePreviousOne)
         {"SSGQ = ", "缺少"},           {"NOPE = 1", "NOPE"},
         {"XH = 'abc'", "XH"},          {"QSRQ = #2005/02/30#", "2005/02/30"},
         {"SSGQ = '01' AND", "缺少"},   {"MJ LIKE MJ", "LIKE"},
+        {"YZXM LIKE '%1' AND", "“YZXM LIKE '%1' AND”"},
     };
     for (const auto& [filter, mention] : cases) {
         try {
