@@ -154,8 +154,8 @@ void writeHeader(RecordWriter& out, const Formats& formats, qsizetype rowCount, 
     out.record(DimensionsRecord, Body().u16(0).u16(quint16(rowCount)).u16(0).u16(quint16(columnCount)).u16(0).bytes());
 }
 
-void writeLabel(RecordWriter& out, qsizetype row, int column, quint16 xf, const QString& text, const QString& heading,
-                CutCells& cuts)
+void writeLabel(RecordWriter& out, qsizetype row, int column, quint16 xf, const QString& text,
+                const QString& heading, CutCells& cuts)
 {
     bool cut = false;
     const QByteArray bytes = labelBytes(text, &cut);

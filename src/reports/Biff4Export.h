@@ -18,6 +18,7 @@ constexpr qsizetype Biff4TextByteLimit = 255;
 // limit, is cut there and its cell added to `cuts`. More rows than Biff4RowLimit, or more than
 // 256 columns, are refused with an AppError before anything is written. Returns false when the
 // progress callback cancels.
-bool writeBiff4(const ExportRows& rows, QIODevice& device, CutCells& cuts, const ExportProgress& progress = {});
+bool writeBiff4(const ExportRows& rows, QIODevice& device, CutCells& cuts,
+                const ExportProgress& progress = {});
 
 } // namespace dorvex::reports

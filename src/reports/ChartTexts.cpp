@@ -61,7 +61,8 @@ QString shownLabel(const QString& label)
 
 QString pieLegendText(const QString& label, double value)
 {
-    return label.isEmpty() ? chartNumber(value) : QStringLiteral("%1 %2").arg(shownLabel(label), chartNumber(value));
+    return label.isEmpty() ? chartNumber(value)
+                           : QStringLiteral("%1 %2").arg(shownLabel(label), chartNumber(value));
 }
 
 std::vector<AxisLabel> axisLabels(const QStringList& labels, int maxShown)

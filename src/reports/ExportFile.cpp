@@ -91,8 +91,8 @@ ExportFormat exportFormatOf(const QString& fileName)
                        .arg(shown(fileName)));
 }
 
-bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format, const ExportProgress& progress,
-                  QString* notice)
+bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format,
+                  const ExportProgress& progress, QString* notice)
 {
     return exportThroughSaveFile(rows, fileName, format, progress, notice);
 }

@@ -16,6 +16,7 @@ constexpr qsizetype XlsxTextLimit = 32767;
 // XlsxTextLimit cut there and its cell added to `cuts`. Rows are streamed into the package, so
 // memory stays flat however many there are. Throws AppError on failure. Returns
 // false when the progress callback cancels (the caller drops what was begun).
-bool writeXlsx(const ExportRows& rows, QIODevice& device, CutCells& cuts, const ExportProgress& progress = {});
+bool writeXlsx(const ExportRows& rows, QIODevice& device, CutCells& cuts,
+               const ExportProgress& progress = {});
 
 } // namespace dorvex::reports

@@ -262,7 +262,8 @@ TEST_F(ExportTest, SpreadsheetsCutTextsAtTheirCellLimitWithoutSplittingACharacte
     } cases[] = {
         {"long.xls", {QString(127, u'位'), QString(253, u'a'), QString(255, u'c'), "ok"}, "255"},
         {"long.xlsx",
-         {QString(32767, u'位'), QString(253, u'a') + emoji + QString(32767 - 255, u'b'), QString(32766, u'c'), "ok"},
+         {QString(32767, u'位'), QString(253, u'a') + emoji + QString(32767 - 255, u'b'),
+          QString(32766, u'c'), "ok"},
          "32767"},
     };
     for (const auto& c : cases) {
@@ -280,7 +281,8 @@ TEST_F(ExportTest, SpreadsheetsCutTextsAtTheirCellLimitWithoutSplittingACharacte
                 column << book.value(QStringLiteral("B%1").arg(row));
         }
         EXPECT_EQ(column, c.column);
-        for (const char* told : {"3 个单元格", "第 2 行“备注”列", "第 3 行“备注”列", "第 4 行“备注”列", c.limit})
+        for (const char* told :
+             {"3 个单元格", "第 2 行“备注”列", "第 3 行“备注”列", "第 4 行“备注”列", c.limit})
             EXPECT_TRUE(notice.contains(QString::fromUtf8(told))) << told << " in " << notice.toStdString();
         EXPECT_FALSE(notice.contains(QStringLiteral("第 5 行"))) << notice.toStdString();
     }

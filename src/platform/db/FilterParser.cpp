@@ -35,7 +35,8 @@ public:
     [[noreturn]] void fail(qsizetype position, const QString& what) const
     {
         // A long text is shown by its beginning: the position says where the fault is.
-        const QString shown = text_.size() > LongestShownText ? text_.left(LongestShownText) + QStringLiteral("…") : text_;
+        const QString shown =
+            text_.size() > LongestShownText ? text_.left(LongestShownText) + QStringLiteral("…") : text_;
         throw AppError(QStringLiteral("过滤条件“%1”有误：第 %2 个字符处%3")
                            .arg(shown, QString::number(position + 1), what));
     }
@@ -183,7 +184,7 @@ private:
     }
 
     // A chain of terms joined by one operator, as one node; a single term stands for itself.
-    template<typename Term>
+    template <typename Term>
     std::unique_ptr<FilterNode> chain(FilterOp op, const char* keyword, Term term)
     {
         auto first = (this->*term)();
@@ -201,7 +202,10 @@ private:
 
     std::unique_ptr<FilterNode> orExpression() { return chain(FilterOp::Or, "OR", &Parser::andExpression); }
 
-    std::unique_ptr<FilterNode> andExpression() { return chain(FilterOp::And, "AND", &Parser::notExpression); }
+    std::unique_ptr<FilterNode> andExpression()
+    {
+        return chain(FilterOp::And, "AND", &Parser::notExpression);
+    }
 
     std::unique_ptr<FilterNode> notExpression()
     {

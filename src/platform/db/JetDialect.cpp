@@ -165,7 +165,8 @@ QList<qsizetype> matchParentheses(const Tokens& tokens)
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (tokens.at(i).isSymbol("(")) {
             if (open.size() == DeepestNesting)
-                throw AppError(QStringLiteral("SQL 语句中的括号嵌套超过 %1 层，无法执行，请简化语句").arg(DeepestNesting));
+                throw AppError(QStringLiteral("SQL 语句中的括号嵌套超过 %1 层，无法执行，请简化语句")
+                                   .arg(DeepestNesting));
             open.append(i);
         } else if (tokens.at(i).isSymbol(")") && !open.isEmpty()) {
             closing[open.takeLast()] = i;
@@ -178,7 +179,9 @@ QList<qsizetype> matchParentheses(const Tokens& tokens)
 class ConcatenationWriter
 {
 public:
-    explicit ConcatenationWriter(const Tokens& tokens) : tokens_(tokens), closing_(matchParentheses(tokens)) {}
+    explicit ConcatenationWriter(const Tokens& tokens) : tokens_(tokens), closing_(matchParentheses(tokens))
+    {
+    }
 
     QString render(qsizetype begin, qsizetype end) const
     {

@@ -29,7 +29,10 @@ QPageLayout defaultPageLayout()
 class WholeWrites : public QIODevice
 {
 public:
-    explicit WholeWrites(QIODevice& file) : file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit WholeWrites(QIODevice& file) : file_(file)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
     bool failed() const { return failed_; }
 
 protected:
@@ -101,7 +104,8 @@ void PrintJob::writePdf(const QString& fileName) const
     // leaves an older file of the name as it was.
     QSaveFile file(fileName);
     const auto failed = [&fileName](const QString& reason) {
-        return AppError(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason));
+        return AppError(
+            QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason));
     };
     if (!file.open(QIODevice::WriteOnly))
         throw failed(fileErrorText(file));

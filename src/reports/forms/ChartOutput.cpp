@@ -82,7 +82,8 @@ void saveChart(QChart& chart, const QString& title, const QString& fileName)
     }
     QSaveFile file(fileName);
     // Unbuffered, so that a write a full disk cuts short fails the save (see ExportFile).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !image.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !image.save(&file, "PNG") ||
+        !file.commit())
         throw AppError(QStringLiteral("无法写入文件“%1”：%2")
                            .arg(QDir::toNativeSeparators(fileName), fileErrorText(file)));
 }

@@ -204,7 +204,8 @@ void TGridQueryForm::SaveSelectedToTextClick()
     QSaveFile out(*file);
     const QByteArray bytes = text::encodeGb(grid_->selectedRowsText());
     // Unbuffered, so that a write a full disk cuts short shows (see ExportFile).
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() ||
+        !out.commit())
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(*file, out.errorString()));
 }
 

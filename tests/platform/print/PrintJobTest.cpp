@@ -86,8 +86,10 @@ TEST(PrintJob, AFullDiskIsAnErrorNamingTheFileAndTheOlderFileStaysWhole)
         twoPageJob().writePdf(fileName);
         ADD_FAILURE() << "a cut PDF was taken for a whole one";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(fileName))) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("磁盘可能已满"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(fileName)))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("磁盘可能已满")))
+            << error.message().toStdString();
     }
 
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
