@@ -36,6 +36,9 @@ failure leaves no file and an older file of that name as it was.
                  syntax, e.g. "SSGQ='副食区' AND TWMJ>10"
   --help         show this text
 
+A spreadsheet cell holds at most 255 bytes (.xls) or 32,767 characters (.xlsx); a
+longer text is cut there, and the cells cut are listed once when the file is written.
+
 Exit code 1 with a message for an unknown set, a bad filter or an unwritable file.
 )";
 
@@ -86,7 +89,10 @@ int runExport(const QStringList& arguments)
     modules.UserADOTable.setFilterText(options.filter);
 
     const reports::DataSetRows rows(modules.UserADOTable);
-    reports::exportToFile(rows, options.file, format);
+    QString notice;
+    reports::exportToFile(rows, options.file, format, {}, &notice);
+    if (!notice.isEmpty())
+        writeError(notice + QLatin1Char('\n'));
     return 0;
 }
 

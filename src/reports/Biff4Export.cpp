@@ -23,7 +23,6 @@ constexpr quint16 NumberRecord = 0x0203;
 constexpr quint16 LabelRecord = 0x0204;
 constexpr quint16 EofRecord = 0x000A;
 constexpr int ColumnLimit = 256;
-constexpr qsizetype LabelByteLimit = 255;
 
 class RecordWriter
 {
@@ -92,16 +91,28 @@ private:
     QByteArray bytes_;
 };
 
-// GB text cut to the format's limit without splitting a character.
-QByteArray labelBytes(const QString& text)
+// How many bytes the GB18030 character starting at `at` takes: one for ASCII, four when the
+// second byte is a digit, two otherwise.
+qsizetype gbCharacterSize(const QByteArray& bytes, qsizetype at)
 {
-    QByteArray bytes = text::encodeGb(text);
-    if (bytes.size() <= LabelByteLimit)
-        return bytes;
-    QString cut = text;
-    while (!cut.isEmpty() && text::encodeGb(cut).size() > LabelByteLimit)
-        cut.chop(1);
-    return text::encodeGb(cut);
+    if (static_cast<unsigned char>(bytes.at(at)) < 0x80)
+        return 1;
+    const bool fourBytes = at + 1 < bytes.size() && bytes.at(at + 1) >= '0' && bytes.at(at + 1) <= '9';
+    return fourBytes ? 4 : 2;
+}
+
+// GB text cut to the format's limit without splitting a character. No more characters than
+// bytes fit, so only that many are encoded, however long the text.
+QByteArray labelBytes(const QString& text, bool* cut = nullptr)
+{
+    QByteArray bytes = text::encodeGb(text.left(Biff4TextByteLimit + 1));
+    qsizetype end = 0;
+    while (end < bytes.size() && end + gbCharacterSize(bytes, end) <= Biff4TextByteLimit)
+        end += gbCharacterSize(bytes, end);
+    if (cut != nullptr)
+        *cut = end < bytes.size();
+    bytes.truncate(end);
+    return bytes;
 }
 
 // Number pictures: 0 is "General", the columns' own pictures follow.
@@ -143,15 +154,19 @@ void writeHeader(RecordWriter& out, const Formats& formats, qsizetype rowCount, 
     out.record(DimensionsRecord, Body().u16(0).u16(quint16(rowCount)).u16(0).u16(quint16(columnCount)).u16(0).bytes());
 }
 
-void writeLabel(RecordWriter& out, qsizetype row, int column, quint16 xf, const QString& text)
+void writeLabel(RecordWriter& out, qsizetype row, int column, quint16 xf, const QString& text,
+                const QString& heading, CutCells& cuts)
 {
-    const QByteArray bytes = labelBytes(text);
+    bool cut = false;
+    const QByteArray bytes = labelBytes(text, &cut);
+    if (cut)
+        cuts.add(row + 1, heading);
     out.record(LabelRecord, Body().u16(quint16(row)).u16(quint16(column)).u16(xf).u16(quint16(bytes.size())).raw(bytes).bytes());
 }
 
 } // namespace
 
-bool writeBiff4(const ExportRows& rows, QIODevice& device, const ExportProgress& progress)
+bool writeBiff4(const ExportRows& rows, QIODevice& device, CutCells& cuts, const ExportProgress& progress)
 {
     const QList<ExportColumn> columns = rows.columns();
     const qsizetype count = rows.rowCount();
@@ -170,7 +185,7 @@ bool writeBiff4(const ExportRows& rows, QIODevice& device, const ExportProgress&
     const Formats formats = formatsOf(columns);
     writeHeader(out, formats, count + 1, int(columns.size()));
     for (int column = 0; column < columns.size(); ++column)
-        writeLabel(out, 0, column, 1, columns.at(column).heading);
+        writeLabel(out, 0, column, 1, columns.at(column).heading, columns.at(column).heading, cuts);
     for (qsizetype row = 0; row < count; ++row) {
         if (progress && row % 1024 == 0 && !progress(row, count))
             return false;
@@ -184,7 +199,7 @@ bool writeBiff4(const ExportRows& rows, QIODevice& device, const ExportProgress&
                                              .f64(*cell.number)
                                              .bytes());
             else if (!cell.text.isEmpty())
-                writeLabel(out, row + 1, column, 1, cell.text);
+                writeLabel(out, row + 1, column, 1, cell.text, columns.at(column).heading, cuts);
         }
     }
     out.record(EofRecord, QByteArray());

@@ -49,9 +49,20 @@ QStringList pieSliceLabels(const ChartValues& values)
     return labels;
 }
 
+QString shownLabel(const QString& label)
+{
+    if (label.size() <= LongestChartLabel)
+        return label;
+    QString cut = label.left(LongestChartLabel - 1);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut + QChar(0x2026);
+}
+
 QString pieLegendText(const QString& label, double value)
 {
-    return label.isEmpty() ? chartNumber(value) : QStringLiteral("%1 %2").arg(label, chartNumber(value));
+    return label.isEmpty() ? chartNumber(value)
+                           : QStringLiteral("%1 %2").arg(shownLabel(label), chartNumber(value));
 }
 
 std::vector<AxisLabel> axisLabels(const QStringList& labels, int maxShown)
@@ -61,7 +72,7 @@ std::vector<AxisLabel> axisLabels(const QStringList& labels, int maxShown)
     std::vector<AxisLabel> shown;
     QSet<QString> seen;
     for (qsizetype point = 0; point < labels.size(); point += step) {
-        QString text = labels[point];
+        QString text = shownLabel(labels[point]);
         if (text.isEmpty())
             continue;
         if (seen.contains(text))

@@ -50,16 +50,21 @@ AppError withFileName(const QString& fileName, const AppError& error)
 }
 
 bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, ExportFormat format,
-                           const ExportProgress& progress)
+                           const ExportProgress& progress, QString* notice)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every write that a full disk cuts short shows: a buffered save file
+    // commits a file cut short at its last write as if all was well.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(file)));
     bool finished = false;
+    CutCells cuts;
+    QString limit;
     try {
         switch (format) {
         case ExportFormat::Excel4:
-            finished = writeBiff4(rows, file, progress);
+            finished = writeBiff4(rows, file, cuts, progress);
+            limit = QStringLiteral("Excel 4.0 工作表每格最多 %1 个字节").arg(Biff4TextByteLimit);
             break;
         case ExportFormat::Html:
             finished = writeHtml(rows, file, progress);
@@ -71,7 +76,8 @@ bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, Expo
             finished = writeTabText(rows, file, progress);
             break;
         case ExportFormat::Xlsx:
-            finished = writeXlsx(rows, file, progress);
+            finished = writeXlsx(rows, file, cuts, progress);
+            limit = QStringLiteral("Excel 工作簿每格最多 %1 个字符").arg(XlsxTextLimit);
             break;
         }
     } catch (const AppError& error) {
@@ -84,6 +90,8 @@ bool exportThroughSaveFile(const ExportRows& rows, const QString& fileName, Expo
     }
     if (!file.commit())
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(shown(fileName), fileErrorText(file)));
+    if (notice != nullptr)
+        *notice = cuts.notice(limit);
     return true;
 }
 
@@ -103,9 +111,10 @@ ExportFormat offeredExportFormat(const QList<ExportFormat>& offered, const QStri
     return named && offered.contains(*named) ? *named : offered.first();
 }
 
-bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format, const ExportProgress& progress)
+bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format,
+                  const ExportProgress& progress, QString* notice)
 {
-    return exportThroughSaveFile(rows, fileName, format, progress);
+    return exportThroughSaveFile(rows, fileName, format, progress, notice);
 }
 
 } // namespace dorvex::reports

@@ -21,8 +21,9 @@ ExportFormat offeredExportFormat(const QList<ExportFormat>& offered, const QStri
 // Writes all rows to the file in the format. The file is written under a temporary name in its
 // folder and takes its name only when complete, so a failure or a cancel leaves no file and an
 // older file of that name as it was. Returns false when the progress callback cancelled.
-// Failures throw AppError naming the file.
+// Failures throw AppError naming the file. A spreadsheet cuts a text past its cell limit; the
+// cells cut are told in `notice` once the file is written (empty when none was).
 bool exportToFile(const ExportRows& rows, const QString& fileName, ExportFormat format,
-                  const ExportProgress& progress = {});
+                  const ExportProgress& progress = {}, QString* notice = nullptr);
 
 } // namespace dorvex::reports

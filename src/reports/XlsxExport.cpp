@@ -131,17 +131,23 @@ public:
 
     void beginRow(qsizetype row)
     {
-        row_ = QString::number(row + 1);
+        sheetRow_ = row + 1;
+        row_ = QString::number(sheetRow_);
         text_ += QLatin1String("<row r=\"") + row_ + QLatin1String("\">");
         // Cells carry their place only after a gap: the others follow one another.
         placeNext_ = false;
     }
 
-    void text(int column, const QString& value, int style)
+    // A text past the cell limit is cut there, without splitting a character, and told to `cuts`.
+    void text(int column, QString value, int style, const QString& heading, CutCells& cuts)
     {
         if (value.isEmpty()) {
             placeNext_ = true;
             return;
+        }
+        if (value.size() > XlsxTextLimit) {
+            value.truncate(value.at(XlsxTextLimit - 1).isHighSurrogate() ? XlsxTextLimit - 1 : XlsxTextLimit);
+            cuts.add(sheetRow_, heading);
         }
         open(column, style);
         text_ += QLatin1String(" t=\"inlineStr\"><is>");
@@ -186,6 +192,7 @@ private:
 
     ZipWriter& zip_;
     QStringList names_;
+    qsizetype sheetRow_ = 0;
     QString row_;
     QString text_;
     bool placeNext_ = false;
@@ -193,7 +200,7 @@ private:
 
 } // namespace
 
-bool writeXlsx(const ExportRows& rows, QIODevice& device, const ExportProgress& progress)
+bool writeXlsx(const ExportRows& rows, QIODevice& device, CutCells& cuts, const ExportProgress& progress)
 {
     const QList<ExportColumn> columns = rows.columns();
     const qsizetype count = rows.rowCount();
@@ -232,7 +239,7 @@ bool writeXlsx(const ExportRows& rows, QIODevice& device, const ExportProgress& 
     SheetText sheet(zip, int(columns.size()));
     sheet.beginRow(0);
     for (int column = 0; column < columns.size(); ++column)
-        sheet.text(column, columns.at(column).heading, BoldStyle);
+        sheet.text(column, columns.at(column).heading, BoldStyle, columns.at(column).heading, cuts);
     sheet.endRow();
     for (qsizetype row = 0; row < count; ++row) {
         if (progress && row % 1024 == 0 && !progress(row, count))
@@ -243,7 +250,7 @@ bool writeXlsx(const ExportRows& rows, QIODevice& device, const ExportProgress& 
             if (cell.number && std::isfinite(*cell.number))
                 sheet.number(column, *cell.number, columnStyles.at(column));
             else
-                sheet.text(column, cell.text, 0);
+                sheet.text(column, cell.text, 0, columns.at(column).heading, cuts);
         }
         sheet.endRow();
     }

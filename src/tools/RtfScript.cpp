@@ -367,7 +367,9 @@ void writeScriptFile(const QString& fileName, const ScriptDocument& document)
 {
     QSaveFile file(fileName);
     const QByteArray bytes = writeRtf(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a write a full disk cuts short shows (see ExportFile).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw AppError(QStringLiteral("无法保存文件“%1”：%2").arg(fileName, fileErrorText(file)));
 }
 

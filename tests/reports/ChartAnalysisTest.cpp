@@ -220,6 +220,24 @@ TEST(ChartTextsTest, PieSlicesShowShareAndTotalAndTheLegendShowsLabelAndValue)
     EXPECT_EQ(chartNumber(1234.5), QStringLiteral("1234.5"));
 }
 
+TEST(ChartTextsTest, LongLabelsAreCutWithAnEllipsisInTheLegendAndOnTheAxis)
+{
+    const QString longLabel(64000, u'摊');
+    const QString shown = QString(LongestChartLabel - 1, u'摊') + QChar(0x2026);
+    EXPECT_EQ(shownLabel(longLabel), shown);
+    EXPECT_EQ(pieLegendText(longLabel, 25), shown + QStringLiteral(" 25"));
+    EXPECT_EQ(shownLabel(QString(LongestChartLabel - 2, u'a') + QStringLiteral("😀😀")),
+              QString(LongestChartLabel - 2, u'a') + QChar(0x2026))
+        << "a character of two units is left out whole";
+    EXPECT_EQ(shownLabel(QString(LongestChartLabel, u'a')), QString(LongestChartLabel, u'a'));
+
+    const std::vector<AxisLabel> axis = axisLabels({longLabel, longLabel + QStringLiteral("乙")}, 10);
+    ASSERT_EQ(axis.size(), 2u);
+    EXPECT_EQ(axis[0].text, shown);
+    EXPECT_TRUE(axis[1].text.startsWith(shown));
+    EXPECT_NE(axis[1].text, axis[0].text) << "labels cut alike stay distinct";
+}
+
 TEST(ChartTextsTest, AxisLabelsAreDistinctSkipEmptyOnesAndThinOutPastTheLimit)
 {
     const std::vector<AxisLabel> shown = axisLabels({"甲", "乙", "甲", "", "丙"}, 10);

@@ -5,6 +5,7 @@
 #include "reports/Biff4Export.h"
 #include "reports/ExportFile.h"
 #include "reports/TabText.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,75 @@ TEST_F(ExportTest, SpreadsheetsKeepNumbersAsNumbersAndTextAsText)
     EXPECT_EQ(sheet.pictures.value({1, 2}), "0.00");
     EXPECT_EQ(sheet.pictures.value({1, 3}), "General");
     EXPECT_EQ(sheet.cells.value({2, 1}), QStringLiteral("张喆\t第二列?\n第二行"));
+}
+
+TEST_F(ExportTest, SpreadsheetsCutTextsAtTheirCellLimitWithoutSplittingACharacterAndSaySoOnce)
+{
+    const QString emoji = QStringLiteral("😀");
+    // A megabyte of text; a four-byte character across the 255-byte limit; a two-unit
+    // character across the 32,767-character limit; a short text.
+    const TableRows rows({{QStringLiteral("摊位编号"), db::FieldKind::String, {}},
+                          {QStringLiteral("备注"), db::FieldKind::String, {}}},
+                         {{QStringLiteral("A1"), QString(1 << 20, u'位')},
+                          {QStringLiteral("A2"), QString(253, u'a') + emoji + QString(40000, u'b')},
+                          {QStringLiteral("A3"), QString(32766, u'c') + emoji},
+                          {QStringLiteral("A4"), QStringLiteral("ok")}});
+    const struct
+    {
+        const char* file;
+        QStringList column; // the cells of 备注, row by row
+        const char* limit;
+    } cases[] = {
+        {"long.xls", {QString(127, u'位'), QString(253, u'a'), QString(255, u'c'), "ok"}, "255"},
+        {"long.xlsx",
+         {QString(32767, u'位'), QString(253, u'a') + emoji + QString(32767 - 255, u'b'),
+          QString(32766, u'c'), "ok"},
+         "32767"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString notice;
+        ASSERT_TRUE(exportToFile(rows, path(c.file), exportFormatOf(c.file), {}, &notice));
+        QStringList column;
+        if (QString(c.file).endsWith(".xls")) {
+            const Biff4Sheet sheet = readBiff4(readAll(path(c.file)));
+            for (int row = 1; row <= 4; ++row)
+                column << sheet.cells.value({row, 1});
+        } else {
+            const QMap<QString, QString> book = readXlsxCells(path(c.file));
+            for (int row = 2; row <= 5; ++row)
+                column << book.value(QStringLiteral("B%1").arg(row));
+        }
+        EXPECT_EQ(column, c.column);
+        for (const char* told :
+             {"3 个单元格", "第 2 行“备注”列", "第 3 行“备注”列", "第 4 行“备注”列", c.limit})
+            EXPECT_TRUE(notice.contains(QString::fromUtf8(told))) << told << " in " << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QStringLiteral("第 5 行"))) << notice.toStdString();
+    }
+    QString notice = QStringLiteral("stale");
+    ASSERT_TRUE(exportToFile(awkwardRows(), path("short.xlsx"), ExportFormat::Xlsx, {}, &notice));
+    EXPECT_EQ(notice, QString()) << "nothing cut, nothing said";
+}
+
+TEST_F(ExportTest, AFullDiskFailsTheExportNamingTheFileAndKeepsTheOlderFile)
+{
+    const TableRows rows = awkwardRows();
+    for (const QString name : {"full.xls", "full.xlsx", "full.htm", "full.xml", "full.txt"}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile older(path(name));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older export");
+        older.close();
+        try {
+            const test::FileSizeLimit fullDisk(100);
+            exportToFile(rows, path(name), exportFormatOf(name));
+            ADD_FAILURE() << "a cut file was taken for a whole one";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains(name)) << error.message().toStdString();
+        }
+        EXPECT_EQ(readAll(path(name)), "an older export");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5) << "no temporary file left";
 }
 
 TEST_F(ExportTest, TheExcel4LimitIsRefusedBeforeAnythingIsWrittenAndNamesTheWayOut)

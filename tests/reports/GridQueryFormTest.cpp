@@ -6,6 +6,7 @@
 #include "app/ProgramFolderGuard.h"
 #include "dictionary/Catalogue.h"
 #include "dictionary/CatalogueRules.h"
+#include "platform/db/Quote.h"
 #include "platform/db/TableCursor.h"
 #include "platform/error/AppError.h"
 #include "platform/text/GbCodec.h"
@@ -223,6 +224,22 @@ TEST_F(GridQueryFormTest, TooManyRowsForExcel4AreOfferedAsAWorkbook)
     EXPECT_TRUE(prompter.messages().first().contains(QStringLiteral("16384")));
     EXPECT_FALSE(QFile::exists(sheet));
     EXPECT_TRUE(QFile::exists(book));
+}
+
+TEST_F(GridQueryFormTest, CellsCutAtTheSpreadsheetLimitAreToldOnceWhenTheExportIsDone)
+{
+    modules.UserADOConnection.execute(
+        QStringLiteral("UPDATE NM_001 SET YZXM = %1 WHERE SSGQ='副食区'").arg(db::quoted(QString(300, u'长'))));
+    const qint64 food = count(QStringLiteral("SELECT COUNT(*) FROM NM_001 WHERE SSGQ='副食区'"));
+    TGridQueryForm form;
+    open(form, QStringLiteral("NM_001"), QStringLiteral("SSGQ='副食区'"));
+    prompter.answerSaveFile(outFolder.filePath(QStringLiteral("ExpGrid.xls"))).answer(test::Answer::Ok);
+
+    form.SaveToExcelClick();
+
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().contains(QStringLiteral("%1 个单元格").arg(food)))
+        << prompter.messages().first().toStdString();
 }
 
 TEST_F(GridQueryFormTest, AnUnknownSetOrABadFilterIsAnErrorAndNoWindow)

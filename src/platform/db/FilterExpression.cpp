@@ -74,11 +74,9 @@ void bindNode(FilterNode& node, const std::vector<std::unique_ptr<Field>>& field
     switch (node.op) {
     case FilterOp::And:
     case FilterOp::Or:
-        bindNode(*node.left, fields);
-        bindNode(*node.right, fields);
-        return;
     case FilterOp::Not:
-        bindNode(*node.left, fields);
+        for (const auto& term : node.terms)
+            bindNode(*term, fields);
         return;
     case FilterOp::IsNull:
         bindOperand(node.a, fields);
@@ -137,26 +135,22 @@ bool likeMatches(const QString& text, const QString& pattern)
 Truth evaluate(const FilterNode& node, const RowView& row)
 {
     switch (node.op) {
-    case FilterOp::And: {
-        const Truth left = evaluate(*node.left, row);
-        if (left == Truth::False)
-            return Truth::False;
-        const Truth right = evaluate(*node.right, row);
-        if (right == Truth::False)
-            return Truth::False;
-        return left == Truth::True && right == Truth::True ? Truth::True : Truth::Unknown;
-    }
+    case FilterOp::And:
     case FilterOp::Or: {
-        const Truth left = evaluate(*node.left, row);
-        if (left == Truth::True)
-            return Truth::True;
-        const Truth right = evaluate(*node.right, row);
-        if (right == Truth::True)
-            return Truth::True;
-        return left == Truth::False && right == Truth::False ? Truth::False : Truth::Unknown;
+        // The first term that decides the chain ends it; otherwise unknown beats the other value.
+        const Truth decisive = node.op == FilterOp::And ? Truth::False : Truth::True;
+        Truth result = node.op == FilterOp::And ? Truth::True : Truth::False;
+        for (const auto& term : node.terms) {
+            const Truth value = evaluate(*term, row);
+            if (value == decisive)
+                return decisive;
+            if (value == Truth::Unknown)
+                result = Truth::Unknown;
+        }
+        return result;
     }
     case FilterOp::Not: {
-        const Truth inner = evaluate(*node.left, row);
+        const Truth inner = evaluate(*node.terms.front(), row);
         return inner == Truth::Unknown ? inner : truthOf(inner == Truth::False);
     }
     case FilterOp::IsNull:
@@ -197,10 +191,8 @@ void collectNames(const FilterNode& node, QStringList& names)
         if (operand->isField && !names.contains(operand->fieldName))
             names << operand->fieldName;
     }
-    if (node.left)
-        collectNames(*node.left, names);
-    if (node.right)
-        collectNames(*node.right, names);
+    for (const auto& term : node.terms)
+        collectNames(*term, names);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace dorvex::db {
 
@@ -24,14 +25,14 @@ struct FilterOperand
 
 enum class FilterOp { And, Or, Not, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Like, IsNull };
 
-// One node of a parsed filter. And/Or/Not use left (and right); the others compare
-// operands a and b (IsNull and Like use negated for IS NOT NULL and NOT LIKE).
+// One node of a parsed filter. And/Or hold every term of a chain (a AND b AND c is one node, so
+// that a long chain makes no deep tree), Not its one term; the others compare operands a and b
+// (IsNull and Like use negated for IS NOT NULL and NOT LIKE).
 struct FilterNode
 {
     FilterOp op = FilterOp::Equal;
     bool negated = false;
-    std::unique_ptr<FilterNode> left;
-    std::unique_ptr<FilterNode> right;
+    std::vector<std::unique_ptr<FilterNode>> terms;
     FilterOperand a;
     FilterOperand b;
     // LIKE: the pattern with its ASCII letters in lower case.

@@ -2,6 +2,7 @@
 
 #include "platform/db/FilterNode.h"
 #include "platform/db/JetDateTime.h"
+#include "platform/db/NestingLimit.h"
 #include "platform/error/AppError.h"
 
 #include <QDateTime>
@@ -27,12 +28,17 @@ bool isNameChar(QChar c)
 class Lexer
 {
 public:
+    static constexpr qsizetype LongestShownText = 200;
+
     explicit Lexer(const QString& text) : text_(text) {}
 
     [[noreturn]] void fail(qsizetype position, const QString& what) const
     {
-        throw AppError(
-            QStringLiteral("过滤条件“%1”有误：第 %2 个字符处%3").arg(text_).arg(position + 1).arg(what));
+        // A long text is shown by its beginning: the position says where the fault is.
+        const QString shown =
+            text_.size() > LongestShownText ? text_.left(LongestShownText) + QStringLiteral("…") : text_;
+        throw AppError(QStringLiteral("过滤条件“%1”有误：第 %2 个字符处%3")
+                           .arg(shown, QString::number(position + 1), what));
     }
 
     Token next()
@@ -177,51 +183,52 @@ private:
         return token_.type == TokenType::Symbol && token_.text == QLatin1String(symbol);
     }
 
-    static std::unique_ptr<FilterNode> combine(FilterOp op, std::unique_ptr<FilterNode> left,
-                                               std::unique_ptr<FilterNode> right)
+    // A chain of terms joined by one operator, as one node; a single term stands for itself.
+    template <typename Term>
+    std::unique_ptr<FilterNode> chain(FilterOp op, const char* keyword, Term term)
     {
+        auto first = (this->*term)();
+        if (!isKeyword(keyword))
+            return first;
         auto node = std::make_unique<FilterNode>();
         node->op = op;
-        node->left = std::move(left);
-        node->right = std::move(right);
+        node->terms.push_back(std::move(first));
+        while (isKeyword(keyword)) {
+            advance();
+            node->terms.push_back((this->*term)());
+        }
         return node;
     }
 
-    std::unique_ptr<FilterNode> orExpression()
-    {
-        auto left = andExpression();
-        while (isKeyword("OR")) {
-            advance();
-            left = combine(FilterOp::Or, std::move(left), andExpression());
-        }
-        return left;
-    }
+    std::unique_ptr<FilterNode> orExpression() { return chain(FilterOp::Or, "OR", &Parser::andExpression); }
 
     std::unique_ptr<FilterNode> andExpression()
     {
-        auto left = notExpression();
-        while (isKeyword("AND")) {
-            advance();
-            left = combine(FilterOp::And, std::move(left), notExpression());
-        }
-        return left;
+        return chain(FilterOp::And, "AND", &Parser::notExpression);
     }
 
     std::unique_ptr<FilterNode> notExpression()
     {
-        if (isKeyword("NOT")) {
-            advance();
-            return combine(FilterOp::Not, notExpression(), nullptr);
-        }
-        if (isSymbol("(")) {
-            advance();
-            auto inner = orExpression();
+        const bool negation = isKeyword("NOT");
+        if (!negation && !isSymbol("("))
+            return predicate();
+        // Each NOT and each parenthesis takes the reading a level down.
+        if (++depth_ > DeepestNesting)
+            lexer_.fail(token_.position, QStringLiteral("括号或 NOT 嵌套超过 %1 层").arg(DeepestNesting));
+        advance();
+        std::unique_ptr<FilterNode> node;
+        if (negation) {
+            node = std::make_unique<FilterNode>();
+            node->op = FilterOp::Not;
+            node->terms.push_back(notExpression());
+        } else {
+            node = orExpression();
             if (!isSymbol(")"))
                 lexer_.fail(token_.position, QStringLiteral("缺少“)”"));
             advance();
-            return inner;
         }
-        return predicate();
+        --depth_;
+        return node;
     }
 
     std::unique_ptr<FilterNode> predicate()
@@ -350,6 +357,7 @@ private:
 
     Lexer lexer_;
     Token token_;
+    int depth_ = 0;
 };
 
 } // namespace

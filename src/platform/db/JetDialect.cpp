@@ -1,11 +1,13 @@
 #include "platform/db/JetDialect.h"
 
 #include "platform/db/JetDateTime.h"
+#include "platform/db/NestingLimit.h"
 #include "platform/db/Quote.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/error/AppError.h"
 
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace dorvex::db {
@@ -154,11 +156,32 @@ bool endsOperand(const SqlToken& token)
     return token.kind == SqlTokenKind::Word && words.contains(token.text.toUpper());
 }
 
+// For each "(" the index of the ")" closing it, or the end when none does; one pass, refusing
+// nesting deeper than the rewriting below (a level per parenthesis) may go.
+QList<qsizetype> matchParentheses(const Tokens& tokens)
+{
+    QList<qsizetype> closing(tokens.size(), tokens.size());
+    QList<qsizetype> open;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens.at(i).isSymbol("(")) {
+            if (open.size() == DeepestNesting)
+                throw AppError(QStringLiteral("SQL 语句中的括号嵌套超过 %1 层，无法执行，请简化语句")
+                                   .arg(DeepestNesting));
+            open.append(i);
+        } else if (tokens.at(i).isSymbol(")") && !open.isEmpty()) {
+            closing[open.takeLast()] = i;
+        }
+    }
+    return closing;
+}
+
 // Renders tokens, rewriting every & chain. Parenthesized groups are rendered on their own.
 class ConcatenationWriter
 {
 public:
-    explicit ConcatenationWriter(const Tokens& tokens) : tokens_(tokens) {}
+    explicit ConcatenationWriter(const Tokens& tokens) : tokens_(tokens), closing_(matchParentheses(tokens))
+    {
+    }
 
     QString render(qsizetype begin, qsizetype end) const
     {
@@ -178,18 +201,8 @@ public:
     }
 
 private:
-    // The index of the parenthesis closing the one at open, or end when it is not closed.
-    qsizetype closing(qsizetype open, qsizetype end) const
-    {
-        int depth = 0;
-        for (qsizetype i = open; i < end; ++i) {
-            if (tokens_.at(i).isSymbol("("))
-                ++depth;
-            else if (tokens_.at(i).isSymbol(")") && --depth == 0)
-                return i;
-        }
-        return end;
-    }
+    // The index of the parenthesis closing the one at open, or end when it is not closed before.
+    qsizetype closing(qsizetype open, qsizetype end) const { return std::min(closing_.at(open), end); }
 
     QString renderPlain(qsizetype begin, qsizetype end) const
     {
@@ -251,6 +264,7 @@ private:
     }
 
     const Tokens& tokens_;
+    const QList<qsizetype> closing_;
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <cstdio>
+#include <QSaveFile>
 
 namespace dorvex::print {
 
@@ -22,6 +22,31 @@ QPageLayout defaultPageLayout()
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                        QPageLayout::Millimeter);
 }
+
+// Passes what the PDF writer writes on to the file and remembers a write that did not go whole:
+// the writer ignores what its writes return, and a file takes a write cut short by a full disk
+// for no error.
+class WholeWrites : public QIODevice
+{
+public:
+    explicit WholeWrites(QIODevice& file) : file_(file)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        failed_ = failed_ || file_.write(data, size) != size;
+        return failed_ ? -1 : size;
+    }
+
+private:
+    QIODevice& file_;
+    bool failed_ = false;
+};
 
 QString& pdfFolderSetting()
 {
@@ -75,28 +100,28 @@ void PrintJob::paint(QPagedPaintDevice& device) const
 
 void PrintJob::writePdf(const QString& fileName) const
 {
-    // Written beside the target and renamed over it, so that a failure leaves an older file as it was.
-    const QString partial = fileName + QStringLiteral(".part");
+    // Written under a temporary name that takes the file's only when whole, so that a failure
+    // leaves an older file of the name as it was.
+    QSaveFile file(fileName);
+    const auto failed = [&fileName](const QString& reason) {
+        return AppError(
+            QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed(fileErrorText(file));
+    WholeWrites checked(file);
     {
-        QFile probe(partial);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw AppError(QStringLiteral("无法写入文件“%1”：%2")
-                               .arg(QDir::toNativeSeparators(fileName), fileErrorText(probe)));
-    }
-    try {
-        QPdfWriter writer(partial);
+        QPdfWriter writer(&checked);
         writer.setTitle(title_);
         writer.setCreator(QStringLiteral("Dorvex"));
         writer.setPageLayout(pageLayout_);
         paint(writer);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
     }
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(partial);
-        throw AppError(QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(fileName)));
-    }
+    // Flushed here: the commit would take a last write cut short for a whole one.
+    if (checked.failed() || !file.flush())
+        throw failed(QStringLiteral("写入没有完成，磁盘可能已满"));
+    if (!file.commit())
+        throw failed(fileErrorText(file));
 }
 
 bool PrintJob::printerInstalled()

@@ -55,7 +55,9 @@ public:
 
     // Paints the pages on a device that is set up already (a printer, the preview's printer).
     void paint(QPagedPaintDevice& device) const;
-    // Writes the pages to a PDF file. Throws AppError when the file cannot be written.
+    // Writes the pages to a PDF file, under a temporary name in its folder until it is whole. Throws
+    // AppError naming the file when it cannot be written whole (a full disk), leaving an older
+    // file of the name as it was.
     void writePdf(const QString& fileName) const;
     // Prints on the current printer without a dialog and returns the printer's name. Throws
     // AppError when no printer is installed.

@@ -81,7 +81,9 @@ void saveChart(QChart& chart, const QString& title, const QString& fileName)
         paintChart(chart, painter, QRectF(QPointF(0, 0), size));
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    // Unbuffered, so that a write a full disk cuts short fails the save (see ExportFile).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !image.save(&file, "PNG") ||
+        !file.commit())
         throw AppError(QStringLiteral("无法写入文件“%1”：%2")
                            .arg(QDir::toNativeSeparators(fileName), fileErrorText(file)));
 }

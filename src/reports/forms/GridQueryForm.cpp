@@ -203,7 +203,9 @@ void TGridQueryForm::SaveSelectedToTextClick()
     lastTextFile_ = *file;
     QSaveFile out(*file);
     const QByteArray bytes = text::encodeGb(grid_->selectedRowsText());
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    // Unbuffered, so that a write a full disk cuts short shows (see ExportFile).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() ||
+        !out.commit())
         throw AppError(QStringLiteral("无法写入文件 %1：%2").arg(*file, out.errorString()));
 }
 
@@ -253,13 +255,19 @@ void TGridQueryForm::exportAll(const QString& title, const QString& filter,
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool finished = reports::exportToFile(*rows, *file, format, [&progress](qsizetype done, qsizetype total) {
-        progress.setValue(total == 0 ? 100 : int(done * 100 / total));
-        return !progress.wasCanceled();
-    });
+    QString notice;
+    const bool finished = reports::exportToFile(
+        *rows, *file, format,
+        [&progress](qsizetype done, qsizetype total) {
+            progress.setValue(total == 0 ? 100 : int(done * 100 / total));
+            return !progress.wasCanceled();
+        },
+        &notice);
     progress.reset();
     if (!finished)
         ui::prompter().information(QStringLiteral("导出已经取消，没有写入文件。"));
+    else if (!notice.isEmpty())
+        ui::prompter().information(notice);
 }
 
 void ShowGridQuery(const QString& identifier, const QString& filter, bool useIndex)

@@ -1,5 +1,6 @@
 #include "StallTableFixture.h"
 
+#include "platform/db/NestingLimit.h"
 #include "platform/db/Quote.h"
 #include "platform/db/TableCursor.h"
 #include "platform/error/AppError.h"
@@ -98,6 +99,7 @@ TEST_F(FilterTest, ABadFilterSaysWhatIsWrongAndKeepsThePreviousOne)
         {"SSGQ = ", "缺少"},           {"NOPE = 1", "NOPE"},
         {"XH = 'abc'", "XH"},          {"QSRQ = #2005/02/30#", "2005/02/30"},
         {"SSGQ = '01' AND", "缺少"},   {"MJ LIKE MJ", "LIKE"},
+        {"YZXM LIKE '%1' AND", "“YZXM LIKE '%1' AND”"},
     };
     for (const auto& [filter, mention] : cases) {
         try {
@@ -110,6 +112,33 @@ TEST_F(FilterTest, ABadFilterSaysWhatIsWrongAndKeepsThePreviousOne)
         EXPECT_EQ(stalls.filterText(), "SSGQ = '02'");
         EXPECT_EQ(stalls.recordCount(), 2) << filter.toStdString();
     }
+}
+
+TEST_F(FilterTest, DeepNestingIsRefusedWithAMessageAndLongChainsAndTheLimitStillFilter)
+{
+    const auto nested = [](int depth, const QString& opening, const QString& inner) {
+        return opening.repeated(depth) + inner + QString(")").repeated(opening.contains('(') ? depth : 0);
+    };
+    for (const QString& filter : {nested(20000, "(", "SSGQ = '01'"), nested(20000, "NOT ", "SSGQ = '01'")}) {
+        try {
+            stalls.setFilterText(filter);
+            ADD_FAILURE() << "twenty thousand levels were taken";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("嵌套"))) << error.message().toStdString();
+            EXPECT_LT(error.message().size(), 400) << "the message shows the beginning of the text";
+        }
+    }
+    // A chain of a hundred thousand terms is no deep nesting.
+    QStringList terms(100000, "XH = 3");
+    terms << "TWBH = 'C1'";
+    const QList<std::pair<QString, QStringList>> cases = {
+        {nested(DeepestNesting, "(", "SSGQ = '01'"), {"A1", "A2"}},
+        {nested(DeepestNesting, "NOT ", "SSGQ = '01'"), {"A1", "A2"}},
+        {terms.join(" OR "), {"A1", "C1"}},
+        {terms.join(" AND "), {}},
+    };
+    for (const auto& [filter, expected] : cases)
+        EXPECT_EQ(matching(filter), expected) << filter.left(40).toStdString();
 }
 
 TEST_F(FilterTest, AFilterSetBeforeOpeningAppliesOnOpenAndOnlyWhileFiltered)

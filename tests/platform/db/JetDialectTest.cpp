@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/NestingLimit.h"
 #include "platform/error/AppError.h"
 
 #include <QTemporaryDir>
@@ -76,6 +77,21 @@ TEST(JetDialect, RefusesWhatItCannotTranslateFaithfully)
         SCOPED_TRACE(sql);
         EXPECT_THROW(toEngineSql(sql), AppError);
     }
+}
+
+TEST(JetDialect, NestingPastTheLimitIsRefusedWithAMessageAndTheLimitItselfTranslates)
+{
+    const auto nested = [](int depth, const QString& inner) {
+        return QStringLiteral("SELECT ") + QString(depth, u'(') + inner + QString(depth, u')');
+    };
+    try {
+        toEngineSql(nested(10000, QStringLiteral("1")));
+        ADD_FAILURE() << "ten thousand levels were taken";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("嵌套"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(toEngineSql(nested(DeepestNesting, QStringLiteral("A & B"))),
+              nested(DeepestNesting, QStringLiteral("(COALESCE(A ,'')||COALESCE( B,''))")));
 }
 
 TEST(JetDialect, TranslatedStatementsRunOnTheEngine)

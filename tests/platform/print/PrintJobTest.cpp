@@ -1,6 +1,7 @@
 #include "platform/print/PrintJob.h"
 #include "platform/error/AppError.h"
 #include "platform/ui/PrintWindows.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompter.h"
 #include <QAction>
@@ -44,7 +45,7 @@ TEST(PrintJob, WritesAPdfHoldingWhatWasPrintedPageByPage)
     EXPECT_TRUE(text.contains(QStringLiteral("摊位明细表 第1页 O'Brien"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("合计 3600.00"))) << text.toStdString();
     EXPECT_EQ(text.count(u'\f'), 2) << "two pages";
-    EXPECT_FALSE(QFile::exists(fileName + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("明细.pdf")});
 }
 
 TEST(PrintJob, AFailedWriteLeavesTheOlderFileAsItWas)
@@ -67,6 +68,33 @@ TEST(PrintJob, AFailedWriteLeavesTheOlderFileAsItWas)
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), QByteArray("older"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+}
+
+TEST(PrintJob, AFullDiskIsAnErrorNamingTheFileAndTheOlderFileStaysWhole)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("明细.pdf"));
+    twoPageJob().writePdf(fileName);
+    QFile older(fileName);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+
+    // The disk fills up halfway through the new file, whichever write that falls on.
+    try {
+        const FileSizeLimit fullDisk(long(olderBytes.size() / 2));
+        twoPageJob().writePdf(fileName);
+        ADD_FAILURE() << "a cut PDF was taken for a whole one";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(fileName)))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("磁盘可能已满")))
+            << error.message().toStdString();
+    }
+
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), olderBytes);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("明细.pdf")});
 }
 
 // The folder the save dialog opens in, for one test.
