@@ -12,10 +12,6 @@
 #include <memory>
 #include <vector>
 
-namespace dorvex::db {
-
-} // namespace dorvex::db
-
 namespace dorvex {
 class ConflictError;
 }

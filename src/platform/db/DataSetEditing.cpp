@@ -158,8 +158,8 @@ void DataSet::postRecord()
     fire(afterPost);
 }
 
-// The engine would keep a text only up to a NUL (or keep what no reader shows whole): refused
-// before anything is written, as a NUL in a statement is.
+// A text holding a NUL would come back cut short at it: refused before anything is written, as a
+// NUL in a statement is.
 void DataSet::checkStorable() const
 {
     for (int i = 0; i < fieldCount(); ++i) {
