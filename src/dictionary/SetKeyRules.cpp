@@ -59,15 +59,9 @@ void RenameBeforePost(CatalogueFamily& family)
     const QString newKey = key->asString();
     if (newKey == family.rememberedKey)
         return;
-    // The row's own identifier is written here, inside the transaction, so that the items never move
-    // to an identifier that the table then refuses. The post writes the same value again.
-    db::Connection& connection = *sets.connection();
-    db::Transaction transaction(connection);
-    connection.execute(
-        QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(family.setTable, family.keyField),
-        {key->value(), sets.bookmark().rowid});
-    ExecuteStatement(connection, itemRenameStatement(family, newKey, family.rememberedKey));
-    transaction.commit();
+    // The items move inside the post's own transaction: an identifier the table then refuses (or a
+    // row another user changed meanwhile) undoes the move with the row's write.
+    ExecuteStatement(*sets.connection(), itemRenameStatement(family, newKey, family.rememberedKey));
 }
 
 void FollowKeyAfterPost(CatalogueFamily& family)

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace dorvex {
+class ConflictError;
+}
+
 namespace dorvex::db {
 
 class Connection;
@@ -21,6 +25,7 @@ class FilterExpression;
 class RecordBuffer;
 class ResultReader;
 class RowTable;
+struct ReadRow;
 
 // A remembered row of an open data set. It stays valid while the row exists and
 // passes the filter; after a refresh it finds the row again by its rowid, or where the
@@ -44,7 +49,9 @@ Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 // compact form and every navigation, sort, filter and locate works on that copy.
 // With setReadInBackground, the rows past the first screens are read while the event
 // loop is idle, so that a grid shows a large result at once.
-// Edits are written back to the base table row by row, identified by its rowid.
+// Edits are written back to the base table row by row, found by the table's key (by its rowid
+// where the key was not read), and only while the row still holds what was read in the columns
+// the write relies on: otherwise the write throws ConflictError, which can show the row as stored.
 //
 // Events are single handlers. A before-handler vetoes its action by throwing
 // (AppError); the data set then stays as it was. A failing post leaves the set in
@@ -272,8 +279,14 @@ private:
     void scrollTo(int position, bool atStart, bool atEnd);
     void placeAt(int position);
     void beginInsert(bool atEnd);
+    void checkStorable() const;
     void writeEdit();
     void writeInsert();
+    // The current values of a row as stored, for writing it back.
+    ReadRow readRow(quint32 slot) const;
+    QStringList originColumns() const;
+    ConflictError withReload(const ConflictError& conflict, quint32 slot);
+    void reloadRow(quint32 slot);
     quint32 currentSlot() const;
     quint32 slotAt(int position) const;
     int viewPosition(quint32 slot) const;

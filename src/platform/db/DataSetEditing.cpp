@@ -7,7 +7,9 @@
 #include "platform/db/RecordBuffer.h"
 #include "platform/db/RowTable.h"
 #include "platform/error/AppError.h"
+#include "platform/error/ConflictError.h"
 
+#include <QPointer>
 #include <optional>
 
 namespace dorvex::db {
@@ -139,6 +141,7 @@ void DataSet::post()
 // The buffer as it stands (controls already asked to hand over what they hold).
 void DataSet::postRecord()
 {
+    checkStorable();
     std::optional<Transaction> transaction;
     if (postsInOneTransaction_)
         transaction.emplace(liveConnection());
@@ -155,6 +158,72 @@ void DataSet::postRecord()
     fire(afterPost);
 }
 
+// A text holding a NUL would come back cut short at it: refused before anything is written, as a
+// NUL in a statement is.
+void DataSet::checkStorable() const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        const QVariant& value = buffer_->values[std::size_t(i)];
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(u'\0')))
+            throw AppError(QStringLiteral("“%1”中含有空字符（NUL），不能保存。请删去这个字符后再保存。")
+                               .arg(fields_[std::size_t(i)]->displayLabel()));
+    }
+}
+
+ReadRow DataSet::readRow(quint32 slot) const
+{
+    ReadRow row;
+    row.rowid = rows_->rowid(slot);
+    for (int i = 0; i < fieldCount(); ++i)
+        row.values.append({fields_[std::size_t(i)]->originColumn(),
+                           cellToVariant(rows_->field(slot, i), FieldKind::Unknown)});
+    return row;
+}
+
+QStringList DataSet::originColumns() const
+{
+    QStringList columns;
+    for (const auto& field : fields_)
+        columns << field->originColumn();
+    return columns;
+}
+
+// The refusal with the way back to the row as stored, for as long as the data set holds the rows
+// it was refused on.
+ConflictError DataSet::withReload(const ConflictError& conflict, quint32 slot)
+{
+    QPointer<DataSet> self(this);
+    const quint64 generation = generation_;
+    return ConflictError(conflict.message(), [self, generation, slot] {
+        if (self && self->isActive() && self->generation_ == generation)
+            self->reloadRow(slot);
+    });
+}
+
+// Drops an edit of the row and shows it as stored now, or drops the row when it is gone.
+void DataSet::reloadRow(quint32 slot)
+{
+    if (rows_->orderPosition(slot) < 0)
+        return;
+    if (isEditing()) {
+        if (state_ != State::Edit || buffer_->slot != qint64(slot))
+            return;
+        cancel();
+    }
+    BaseTableWriter writer(liveConnection(), plan_.baseTable);
+    RowEncoder encoder;
+    if (writer.read(readRow(slot), originColumns(), encoder)) {
+        rows_->store().replace(slot, encoder.data(), encoder.size());
+    } else {
+        const int position = viewPosition(slot);
+        if (!viewIsTableOrder_ && position >= 0)
+            view_.erase(view_.begin() + position);
+        rows_->remove(slot);
+        placeAt(position_);
+    }
+    notifyDataSetChanged();
+}
+
 void DataSet::writeEdit()
 {
     const quint32 slot = quint32(buffer_->slot);
@@ -169,16 +238,17 @@ void DataSet::writeEdit()
     if (changes.isEmpty())
         return;
     BaseTableWriter writer(liveConnection(), plan_.baseTable);
-    const qint64 rowid = rows_->rowid(slot);
-    writer.update(rowid, changes);
+    const ReadRow row = readRow(slot);
+    try {
+        writer.update(row, changes);
+    } catch (const ConflictError& conflict) {
+        throw withReload(conflict, slot);
+    }
 
-    QStringList columns;
-    for (const auto& field : fields_)
-        columns << field->originColumn();
     RowEncoder encoder;
-    if (!writer.read(rowid, columns, encoder)) {
+    if (!writer.read(row.withChanges(changes), originColumns(), encoder)) {
         encoder.clear();
-        encoder.addInteger(rowid);
+        encoder.addInteger(row.rowid);
         for (int i = 0; i < fieldCount(); ++i)
             encodeValue(encoder, buffer_->values[std::size_t(i)], fields_[std::size_t(i)]->kind());
     }
@@ -188,11 +258,9 @@ void DataSet::writeEdit()
 void DataSet::writeInsert()
 {
     QList<ColumnValue> values;
-    QStringList columns;
     for (int i = 0; i < fieldCount(); ++i) {
         const auto index = std::size_t(i);
         const Field& field = *fields_[index];
-        columns << field.originColumn();
         if (buffer_->assigned[index])
             values.append({field.originColumn(), buffer_->values[index]});
     }
@@ -200,7 +268,7 @@ void DataSet::writeInsert()
     const qint64 rowid = writer.insert(values);
 
     RowEncoder encoder;
-    if (!writer.read(rowid, columns, encoder)) {
+    if (!writer.read(ReadRow{rowid, {}}, originColumns(), encoder)) {
         encoder.clear();
         encoder.addInteger(rowid);
         for (int i = 0; i < fieldCount(); ++i)
@@ -243,7 +311,11 @@ void DataSet::deleteRecord()
     fire(beforeDelete);
     fire(beforeScroll);
     const quint32 slot = currentSlot();
-    BaseTableWriter(liveConnection(), plan_.baseTable).remove(rows_->rowid(slot));
+    try {
+        BaseTableWriter(liveConnection(), plan_.baseTable).remove(readRow(slot));
+    } catch (const ConflictError& conflict) {
+        throw withReload(conflict, slot);
+    }
 
     if (!viewIsTableOrder_)
         view_.erase(view_.begin() + position_);

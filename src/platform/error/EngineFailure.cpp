@@ -153,16 +153,35 @@ void RegisterEngineNaming(EngineNaming naming)
     registeredNaming() = std::move(naming);
 }
 
-QString describeEngineFailure(const EngineFailure& failure)
+namespace {
+
+// Looking a caption up is itself a statement that may fail (the catalogue's table missing):
+// that failure is worded without captions rather than looking them up again, endlessly.
+template <typename Wording>
+QString withRegisteredNaming(const Wording& wording)
 {
-    // Looking a caption up is itself a statement that may fail (the catalogue's table missing):
-    // that failure is worded without captions rather than looking them up again, endlessly.
     static thread_local bool naming = false;
     if (naming)
-        return describeEngineFailure(failure, EngineNaming{});
+        return wording(EngineNaming{});
     naming = true;
     const auto done = qScopeGuard([] { naming = false; });
-    return describeEngineFailure(failure, registeredNaming());
+    return wording(registeredNaming());
+}
+
+} // namespace
+
+QString shownTableName(const QString& table)
+{
+    EngineFailure failure;
+    failure.table = table;
+    return withRegisteredNaming(
+        [&failure](const EngineNaming& naming) { return Names(failure, naming).table(); });
+}
+
+QString describeEngineFailure(const EngineFailure& failure)
+{
+    return withRegisteredNaming(
+        [&failure](const EngineNaming& naming) { return describeEngineFailure(failure, naming); });
 }
 
 QString describeEngineFailure(const EngineFailure& failure, const EngineNaming& naming)

@@ -60,6 +60,9 @@ struct EngineNaming
 // from now on; the platform itself knows none and shows the names as they are.
 void RegisterEngineNaming(EngineNaming naming);
 
+// The table as the user knows it: its registered caption, else its name.
+QString shownTableName(const QString& table);
+
 // The failure in a Chinese sentence, the engine's text in brackets on the line after it.
 QString describeEngineFailure(const EngineFailure& failure);
 QString describeEngineFailure(const EngineFailure& failure, const EngineNaming& naming);

@@ -1,6 +1,7 @@
 #include "platform/ui/ErrorDisplay.h"
 
 #include "platform/error/AppError.h"
+#include "platform/error/ConflictError.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -14,7 +15,21 @@ void showError(const std::exception& error)
     QString caption = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
     if (caption.isEmpty())
         caption = DefaultCaption;
-    prompter().error(errorText(error), caption);
+    const auto* conflict = dynamic_cast<const ConflictError*>(&error);
+    if (conflict == nullptr || !conflict->canReload()) {
+        prompter().error(errorText(error), caption);
+        return;
+    }
+    // No: the typed values stay, to be saved again or compared with the other user's by hand.
+    const QString question = QStringLiteral("\n\n是否重新读取这条记录（显示其他用户保存的内容）？");
+    if (prompter().message(MessageKind::Warning, conflict->message() + question, caption, Buttons::YesNo) !=
+        Answer::Yes)
+        return;
+    try {
+        conflict->reload();
+    } catch (const std::exception& failed) {
+        prompter().error(errorText(failed), caption);
+    }
 }
 
 void showError(const std::exception_ptr& error)

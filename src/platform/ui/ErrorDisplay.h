@@ -9,7 +9,8 @@ namespace dorvex::ui {
 // The general error display: every error caught anywhere in the programs (the application's
 // event dispatch, start-up, the desktop's creation steps, close handlers, errors put off out of
 // Qt's own code) is shown here, in one error box through the prompter, captioned with the
-// program's title.
+// program's title. A save refused because another user changed the row asks whether to read the
+// row again (their values in place of the edit) or to go on editing.
 void showError(const std::exception& error);
 void showError(const std::exception_ptr& error);
 

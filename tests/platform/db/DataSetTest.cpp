@@ -26,20 +26,15 @@ protected:
     TableCursor stalls;
 };
 
-TEST_F(DataSetTest, PostWritesOnlyTheChangedColumnsAndCancelRestores)
+// Columns another user changed meanwhile: SecondClerkTest.
+TEST_F(DataSetTest, PostWritesTheChangedColumnsAndCancelRestores)
 {
     ASSERT_TRUE(stalls.locate("TWBH", {"A1"}));
-    // Someone else changes another column of the same row after we read it.
-    connection.execute("UPDATE Stall SET SSGQ='09' WHERE TWBH='A1'");
-
     stalls.fieldByName("YZXM")->setValue("王五");
     EXPECT_EQ(stalls.state(), DataSet::State::Edit);
     stalls.post();
     EXPECT_EQ(stalls.state(), DataSet::State::Browse);
     EXPECT_EQ(scalar("SELECT YZXM FROM Stall WHERE TWBH='A1'").toString(), "王五");
-    EXPECT_EQ(scalar("SELECT SSGQ FROM Stall WHERE TWBH='A1'").toString(), "09")
-        << "an unchanged column was written";
-    EXPECT_EQ(stalls.fieldByName("SSGQ")->asString(), "09") << "the posted row is read back as stored";
 
     stalls.edit();
     stalls.fieldByName("MJ")->setValue("99.5");
@@ -98,8 +93,7 @@ TEST_F(DataSetTest, ARowDeletedBehindTheCursorsBackFailsClearlyAndKeepsTheEdit)
         stalls.post();
         FAIL() << "post of a vanished row succeeded";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains("Stall")) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains("已没有这条记录")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().startsWith("Stall B1 已被其他用户删除")) << error.message().toStdString();
     }
     EXPECT_EQ(stalls.state(), DataSet::State::Edit);
     EXPECT_EQ(stalls.fieldByName("YZXM")->asString(), "赵六");

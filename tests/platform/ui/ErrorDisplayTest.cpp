@@ -1,4 +1,5 @@
 #include "platform/error/AppError.h"
+#include "platform/error/ConflictError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "support/ScriptedPrompter.h"
@@ -134,4 +135,36 @@ TEST(ErrorDisplay, AnErrorPutOffOutOfQtsOwnCodeIsShownOnceTheLoopRunsAsAnyOther)
     EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("选择列表打不开"));
     EXPECT_EQ(prompter.prompts().front().caption, application().title());
     EXPECT_EQ(prompter.prompts().front().messageKind, MessageKind::Error);
+}
+
+TEST(ErrorDisplay, ASaveRefusedForAnotherUsersChangeAsksWhetherToReadTheRowAgain)
+{
+    const QString refused = QStringLiteral("摊位 水产区 B1 已被其他用户修改，您的修改没有保存。");
+    const struct
+    {
+        Answer answer;
+        bool reloadFails;
+        QStringList shown;
+    } cases[] = {
+        {Answer::Yes, false, {refused + QStringLiteral("\n\n是否重新读取这条记录（显示其他用户保存的内容）？")}},
+        {Answer::No, false, {refused + QStringLiteral("\n\n是否重新读取这条记录（显示其他用户保存的内容）？")}},
+        {Answer::Yes, true,
+         {refused + QStringLiteral("\n\n是否重新读取这条记录（显示其他用户保存的内容）？"),
+          QStringLiteral("数据库连接没有打开")}},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompter prompter;
+        prompter.answer(c.answer);
+        if (c.reloadFails)
+            prompter.answer(Answer::Ok);
+        int reloads = 0;
+        ui::showError(ConflictError(refused, [&reloads, &c] {
+            ++reloads;
+            if (c.reloadFails)
+                throw AppError(QStringLiteral("数据库连接没有打开"));
+        }));
+        EXPECT_EQ(prompter.messages(), c.shown);
+        EXPECT_EQ(prompter.prompts().front().buttons, Buttons::YesNo);
+        EXPECT_EQ(reloads, c.answer == Answer::Yes ? 1 : 0);
+    }
 }
