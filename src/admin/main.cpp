@@ -4,6 +4,7 @@
 #include "admin/Console.h"
 
 #include "platform/error/AppError.h"
+#include "platform/error/FileSizeLimit.h"
 
 #include "platform/ui/FontSubstitutions.h"
 
@@ -96,6 +97,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    dorvex::failWritesPastTheFileSizeLimit();
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     try {
         return dispatch(QCoreApplication::arguments().mid(1));

@@ -12,10 +12,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,10 +44,17 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DORVEX_HOME"), home.path());
         process.setProcessEnvironment(environment);
-        if (withoutWriteOverride) {
+        process.setChildProcessModifier([dropOverride = withoutWriteOverride, sizeLimit = fileSizeLimit] {
             // An administrator's rights would write past a read-only folder's permission bits.
-            process.setChildProcessModifier([] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); });
-        }
+            if (dropOverride)
+                ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            if (sizeLimit > 0) {
+                const rlimit limit{sizeLimit, sizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                // As a shell starts it, whatever this test program inherited.
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
+        });
         process.start(adminProgram(), arguments);
         process.write(input);
         process.closeWriteChannel();
@@ -71,6 +81,8 @@ protected:
     QTemporaryDir home;
     // Runs the program without the right to write past permission bits, as a clerk runs it.
     bool withoutWriteOverride = false;
+    // The largest file the program may write (ulimit -f), in bytes; 0 for no limit.
+    rlim_t fileSizeLimit = 0;
 };
 
 } // namespace
@@ -559,4 +571,49 @@ TEST_F(AdminTest, AnOutputPathThatIsAFolderIsNamedAsOneNotAsAFullDisk)
         << result.err.toStdString();
     EXPECT_FALSE(result.err.contains(QStringLiteral("磁盘"))) << result.err.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(AdminTest, AFileSizeLimitFailsEachWriterWithAChineseMessageAndKeepsTheOlderFile)
+{
+    ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo"), QStringLiteral("--date"),
+                   QStringLiteral("2024-01-29")})
+                  .exitCode,
+              0);
+    // Opening the data folder needs its 32 KB shared-memory file; every output here is larger.
+    constexpr rlim_t PastTheSharedMemory = 40000;
+    const struct
+    {
+        QString command;
+        QStringList arguments;
+        QString file;
+        rlim_t limit;
+    } writers[] = {
+        {"export", onData() + QStringList{"NM_001"}, "s.xml", PastTheSharedMemory},
+        {"report", onData() + QStringList{"RB01"}, "r.pdf", PastTheSharedMemory},
+        {"chart", onData() + QStringList{"--labels", "SELECT SSGQ || TWBH, TWMJ, YZJG, NL FROM NM_001"}, "c.png",
+         PastTheSharedMemory},
+        // Less than the first page of a new database.
+        {"template", {}, "t.mdb", 1024},
+        {"init", {}, "new", 1024},
+    };
+    static const QRegularExpression chineseFirstLine(QStringLiteral("^[^\\n]*\\p{Han}"));
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.command.toStdString());
+        const QString file = home.filePath(w.file);
+        const bool older = w.command != QLatin1String("init");
+        if (older) {
+            QFile previous(file);
+            ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+            previous.write("older");
+        }
+        fileSizeLimit = w.limit;
+        const AdminRun result = run(QStringList{w.command} + w.arguments + QStringList{file});
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(chineseFirstLine) && result.err.contains(file)) << result.err.toStdString();
+        if (older) {
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "older");
+        }
+    }
 }

@@ -19,7 +19,7 @@ void writeEmptyDatabase(const QString& file, const QString& password)
         sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     SqliteHandle handle(raw);
     if (result != SQLITE_OK)
-        throw AppError(QStringLiteral("%1：%2").arg(engineMessage(handle.get()), file));
+        throwEngineError(handle.get());
     keyDatabase(handle.get(), password);
     executeOnHandle(handle.get(),
                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA user_version=1; "

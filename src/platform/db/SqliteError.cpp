@@ -101,6 +101,10 @@ EngineFailure engineFailure(const QString& engineText)
         failure.kind = Kind::ReadOnly;
     } else if (engineText.startsWith(QStringLiteral("disk I/O error"))) {
         failure.kind = Kind::DiskError;
+    } else if (engineText == QStringLiteral("parser stack overflow") ||
+               engineText.startsWith(QStringLiteral("Expression tree is too large")) ||
+               engineText.startsWith(QStringLiteral("too many terms in compound SELECT"))) {
+        failure.kind = Kind::TooComplex;
     }
     return failure;
 }
@@ -149,9 +153,9 @@ void executeOnHandle(sqlite3* handle, const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = error != nullptr ? QString::fromUtf8(error) : engineMessage(handle);
+        // The handle keeps the failure's code and text: worded like every other engine failure.
         sqlite3_free(error);
-        throw AppError(message);
+        throwEngineError(handle);
     }
 }
 

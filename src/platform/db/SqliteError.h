@@ -25,7 +25,7 @@ EngineFailure engineFailure(sqlite3* handle);
 // Throws EngineError from the handle's last failure.
 [[noreturn]] void throwEngineError(sqlite3* handle);
 
-// Runs statements that return nothing the caller needs; throws with the engine's text.
+// Runs statements that return nothing the caller needs; throws EngineError from the handle.
 void executeOnHandle(sqlite3* handle, const char* sql);
 
 } // namespace dorvex::db

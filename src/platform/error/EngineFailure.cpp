@@ -140,6 +140,8 @@ QString sentence(const EngineFailure& failure, const Names& names)
         if (failure.detail.isEmpty())
             return QStringLiteral("SQL 语句不完整");
         return QStringLiteral("SQL 语句在“%1”处有语法错误").arg(failure.detail);
+    case Kind::TooComplex:
+        return QStringLiteral("SQL 语句太复杂（嵌套层数或连接的项目太多），无法执行，请简化语句");
     case Kind::Other:
         break;
     }

@@ -23,6 +23,7 @@ struct EngineFailure
         TableExists,
         NoSuchColumn,
         Syntax,
+        TooComplex, // nested or chained past what the engine parses
         // The file itself, whatever the statement: each names the file.
         Damaged,  // not a database, malformed, or the wrong key
         DiskFull,

@@ -67,6 +67,9 @@ QString systemErrorText(int errorNumber)
     case EDQUOT:
         reason = QStringLiteral("超出了磁盘配额");
         break;
+    case EFBIG:
+        reason = QStringLiteral("文件超过了允许的大小");
+        break;
     case EACCES:
     case EPERM:
         reason = QStringLiteral("没有权限");

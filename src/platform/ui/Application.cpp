@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/error/FileSizeLimit.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/FontSubstitutions.h"
 
@@ -28,6 +29,7 @@ void loadQtChineseTranslations(QApplication& application)
 Application::Application(int& argc, char** argv, const QString& title) : QApplication(argc, argv)
 {
     setTitle(title);
+    failWritesPastTheFileSizeLimit();
     applyFontSubstitutions();
     // Dates and names that Qt's widgets word themselves (file lists, calendars) follow the
     // Chinese locale whatever the machine's own.

@@ -3,6 +3,7 @@
 #include "platform/error/AppError.h"
 #include "platform/error/FileErrorText.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
@@ -80,12 +81,23 @@ void saveChart(QChart& chart, const QString& title, const QString& fileName)
         QPainter painter(&image);
         paintChart(chart, painter, QRectF(QPointF(0, 0), size));
     }
+    // Encoded in memory first: the encoder's own write failure leaves the file no reason to tell.
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
     QSaveFile file(fileName);
-    // Unbuffered, so that a write a full disk cuts short fails the save (see ExportFile).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !image.save(&file, "PNG") ||
-        !file.commit())
+    // Unbuffered, so that a write a full disk cuts short fails the save (see ExportFile); its
+    // reason is read before the save file is given up, which forgets it.
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(png) == png.size();
+    const QString reason = fileErrorText(file);
+    if (!written || !file.commit())
         throw AppError(QStringLiteral("无法写入文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(fileName), fileErrorText(file)));
+                           .arg(QDir::toNativeSeparators(fileName),
+                                reason.isEmpty() ? fileErrorText(file) : reason));
 }
 
 } // namespace dorvex

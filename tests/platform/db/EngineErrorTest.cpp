@@ -102,6 +102,13 @@ TEST_F(EngineErrorTest, EveryFamilyOfEngineErrorReadsAsAChineseSentenceWithTheEn
          "数据表“租约（Lease）”已经存在。\n（table [Lease] already exists）"},
         {"a syntax error says where", [this] { connection.execute("SELECT * FROM Lease WHER AREA = 'x'"); },
          EngineFailure::Kind::Syntax, "SQL 语句在“AREA”处有语法错误。\n（near \"AREA\": syntax error）"},
+        {"a statement nested past what the engine parses",
+         [this] {
+             connection.execute(QStringLiteral("SELECT ") + QStringLiteral("CASE WHEN 1 THEN ").repeated(2000) +
+                                QStringLiteral("1") + QStringLiteral(" END").repeated(2000));
+         },
+         EngineFailure::Kind::TooComplex,
+         "SQL 语句太复杂（嵌套层数或连接的项目太多），无法执行，请简化语句。\n（parser stack overflow）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
