@@ -13,7 +13,8 @@ QString reasonOf(QFileDevice::FileError error)
 {
     switch (error) {
     case QFileDevice::NoError:
-        return {};
+        // A write the disk cut short after its first bytes leaves the device no error of its own.
+        return QStringLiteral("写入没有完成，磁盘可能已满");
     case QFileDevice::ReadError:
         return QStringLiteral("读取出错");
     case QFileDevice::WriteError:

@@ -96,8 +96,7 @@ void saveChart(QChart& chart, const QString& title, const QString& fileName)
     const QString reason = fileErrorText(file);
     if (!written || !file.commit())
         throw AppError(QStringLiteral("无法写入文件“%1”：%2")
-                           .arg(QDir::toNativeSeparators(fileName),
-                                reason.isEmpty() ? fileErrorText(file) : reason));
+                           .arg(QDir::toNativeSeparators(fileName), written ? fileErrorText(file) : reason));
 }
 
 } // namespace dorvex
