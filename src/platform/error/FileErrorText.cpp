@@ -52,8 +52,8 @@ QString fileErrorText(const QFileDevice& file)
                                ? QStringLiteral("这是一个文件夹，不是文件")
                                : reasonOf(file.error());
     const QString own = file.errorString();
-    // The device's default text says nothing the reason does not.
-    if (own.isEmpty() || own == QLatin1String("Unknown error"))
+    // The device's default text, also when it has no error, says nothing the reason does not.
+    if (file.error() == QFileDevice::NoError || own.isEmpty() || own == QLatin1String("Unknown error"))
         return reason;
     return reason + QStringLiteral("（") + own + QStringLiteral("）");
 }
