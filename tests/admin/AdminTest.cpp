@@ -596,7 +596,7 @@ TEST_F(AdminTest, AFileSizeLimitFailsEachWriterWithAChineseMessageAndKeepsTheOld
         {"template", {}, "t.mdb", 1024},
         {"init", {}, "new", 1024},
     };
-    static const QRegularExpression chineseFirstLine(QStringLiteral("^[^\\n]*\\p{Han}"));
+    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
     for (const auto& w : writers) {
         SCOPED_TRACE(w.command.toStdString());
         const QString file = home.filePath(w.file);
@@ -609,7 +609,8 @@ TEST_F(AdminTest, AFileSizeLimitFailsEachWriterWithAChineseMessageAndKeepsTheOld
         fileSizeLimit = w.limit;
         const AdminRun result = run(QStringList{w.command} + w.arguments + QStringList{file});
         EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-        EXPECT_TRUE(result.err.contains(chineseFirstLine) && result.err.contains(file)) << result.err.toStdString();
+        const QStringList naming = result.err.split(u'\n').filter(file);
+        EXPECT_TRUE(!naming.isEmpty() && naming.first().contains(chinese)) << result.err.toStdString();
         if (older) {
             QFile kept(file);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
