@@ -327,7 +327,9 @@ private:
         auto users = openUsers();
         users->append();
         users->fieldByName(UserName)->setValue(name);
-        users->fieldByName(QStringLiteral("PassWord"))->setValue(QStringLiteral("pw"));
+        // A password of its own tells this row from an earlier one of the same name.
+        users->fieldByName(QStringLiteral("PassWord"))
+            ->setValue(QStringLiteral("P%1x%2").arg(number_).arg(++sequence_));
         users->fieldByName(QStringLiteral("UserType"))->setValue(QStringLiteral("操作员级"));
         think();
         users->post();
