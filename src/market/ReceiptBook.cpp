@@ -9,7 +9,9 @@ namespace dorvex::market {
 ReceiptBook::ReceiptBook(db::Connection& application, const QString& area, const QString& stallNumber,
                          QObject* parent)
     : BillBook(application, area, stallNumber,
-               {ReceiptTable, ReceiptLineTable, QStringLiteral("JKDW"), 4, ReceiptLineLimitMessage}, parent)
+               {ReceiptTable, ReceiptLineTable, QStringLiteral("JKDW"), ReceiptLineLimit,
+                ReceiptLineLimitMessage},
+               parent)
 {
     db::QueryCursor fees;
     fees.setConnection(&application);

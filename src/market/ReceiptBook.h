@@ -35,6 +35,7 @@ private:
     QList<std::pair<QString, FeeEntry>> fees_;
 };
 
+inline constexpr int ReceiptLineLimit = 4;
 inline const QString ReceiptLineLimitMessage = QStringLiteral("一张票据上最多只能打印4项费用！");
 
 } // namespace dorvex::market

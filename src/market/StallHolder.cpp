@@ -2,6 +2,7 @@
 
 #include "market/LeaseRules.h"
 #include "market/MarketNames.h"
+#include "market/OwnerRules.h"
 #include "market/StallMapArea.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -14,6 +15,12 @@ namespace {
 
 const QString IdNumber = QStringLiteral("SFZH");
 const QString OwnerName = QStringLiteral("YZXM");
+
+void requireShownHolder(db::Connection& connection, const db::DataSet& stalls, const StallHolder& shown)
+{
+    requireStallHolder(connection, stalls.fieldByName(QStringLiteral("SSGQ"))->asString(),
+                       stalls.fieldByName(QStringLiteral("TWBH"))->asString(), shown);
+}
 
 } // namespace
 
@@ -78,6 +85,25 @@ void requireStallHolder(db::Connection& connection, const QString& area, const Q
         throw AppError(stallGoneMessage(number));
     if (!sameHolder(*now, shown))
         throw AppError(stallTakenMessage(area, number, *now));
+}
+
+void postStallOwner(db::Connection& connection, db::DataSet& stalls, const StallHolder& shown)
+{
+    db::Transaction transaction(connection);
+    requireShownHolder(connection, stalls, shown);
+    stalls.post();
+    transaction.commit();
+}
+
+void clearShownStallOwner(db::Connection& connection, db::DataSet& stalls, const StallHolder& shown,
+                          const std::function<void()>& beforeClear)
+{
+    db::Transaction transaction(connection);
+    requireShownHolder(connection, stalls, shown);
+    if (beforeClear)
+        beforeClear();
+    clearStallOwner(stalls);
+    transaction.commit();
 }
 
 } // namespace dorvex::market

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,5 +53,14 @@ QString stallTakenMessage(const QString& area, const QString& number, const Stal
 // transaction that writes, so that nobody changes the stall between the check and the write.
 void requireStallHolder(db::Connection& connection, const QString& area, const QString& number,
                         const StallHolder& shown);
+
+// The owner form's saves, for any caller that edits the current row of stall rows. Each is one
+// transaction that first requires the stall (area and number of the row) still held by `shown`;
+// a refusal throws AppError and leaves the row in editing with what was typed.
+// Posts the row as edited: registering a free stall or changing the owner shown.
+void postStallOwner(db::Connection& connection, db::DataSet& stalls, const StallHolder& shown);
+// Clears the stall to free; `beforeClear` runs once the check passed, before the row changes.
+void clearShownStallOwner(db::Connection& connection, db::DataSet& stalls, const StallHolder& shown,
+                          const std::function<void()>& beforeClear = {});
 
 } // namespace dorvex::market

@@ -189,7 +189,9 @@ void TMarketForm::StallClick(int stall)
     OpenStall(stalls[std::size_t(stall)].number);
 }
 
-void TMarketForm::OpenStall(const QString& number)
+// The number is taken by value: refreshing the area replaces the stalls a caller's reference
+// may point into.
+void TMarketForm::OpenStall(QString number)
 {
     const auto& stalls = StallMap->stalls();
     const int stall = market::findStall(stalls, number);

@@ -57,7 +57,7 @@ public:
     // A click on (or Enter on) the k-th stall.
     void StallClick(int stall);
     // Opens the stall of the current area with exactly this number, as ManageMode says.
-    void OpenStall(const QString& number);
+    void OpenStall(QString number);
     void MenuColorClick();
     void MenuChartClick();
     void MenuLocateClick();

@@ -47,8 +47,6 @@ TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget*
         stalls_.fieldByName(field.column)->setDisplayLabel(field.caption);
     for (const char* money : {"YZJG", "ZZJ"})
         stalls_.fieldByName(QString::fromLatin1(money))->setDisplayFormat(QStringLiteral("0.00"));
-    area_ = stalls_.fieldByName(QStringLiteral("SSGQ"))->asString();
-    number_ = stalls_.fieldByName(QStringLiteral("TWBH"))->asString();
     shown_ = market::stallHolderOf(stalls_);
     source_.setDataSet(&stalls_);
 
@@ -210,14 +208,12 @@ void TOwnerForm::BtnClearClick()
     if (!ui::prompter().confirmYesNo(ClearQuestion, ClearCaption))
         return;
     // Another clerk may have cleared or re-let the stall since the form was read: only the owner
-    // shown is cleared, and a refusal keeps what was typed.
-    db::Transaction transaction(connection_);
-    market::requireStallHolder(connection_, area_, number_, shown_);
-    // What was typed goes with the owner: it must not come back with the write.
-    for (ui::DataBound* control : std::as_const(bound_))
-        control->dataLink().reload();
-    market::clearStallOwner(stalls_);
-    transaction.commit();
+    // shown is cleared, and a refusal keeps what was typed. What was typed goes with the owner:
+    // it must not come back with the write.
+    market::clearShownStallOwner(connection_, stalls_, shown_, [this] {
+        for (ui::DataBound* control : std::as_const(bound_))
+            control->dataLink().reload();
+    });
     shown_ = market::stallHolderOf(stalls_);
 }
 
@@ -234,10 +230,7 @@ void TOwnerForm::saveStall()
     market::deriveLeaseFromTerm(stalls_);
     // Registering takes a stall still free or still held by the owner shown, never one another
     // clerk registered meanwhile.
-    db::Transaction transaction(connection_);
-    market::requireStallHolder(connection_, area_, number_, shown_);
-    stalls_.post();
-    transaction.commit();
+    market::postStallOwner(connection_, stalls_, shown_);
     shown_ = market::stallHolderOf(stalls_);
 }
 

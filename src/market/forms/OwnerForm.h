@@ -81,8 +81,6 @@ private:
     // The controls the user types in, by column, in the order Enter moves through them.
     QList<ui::DataBound*> bound_;
     QHash<QString, QWidget*> controls_;
-    QString area_;
-    QString number_;
     // Who held the stall when the form was read: what a save relies on.
     market::StallHolder shown_;
     QMetaObject::Connection focusWatch_;
