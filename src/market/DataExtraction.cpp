@@ -25,8 +25,8 @@ namespace dorvex::market {
 
 namespace {
 
-// The schema name of the new file while it is attached to the source.
-const QString Target = QStringLiteral("dorvex_extract");
+// The schema name of the source while it is attached to the new file.
+const QString Source = QStringLiteral("dorvex_source");
 // Rows are copied in runs of this many rowids, so that progress shows and a cancel is heard.
 constexpr qint64 RowidsPerRun = 50000;
 
@@ -142,53 +142,62 @@ void copyTemplate(const QString& from, const QString& to)
     }
 }
 
-// The new file attached to the source for as long as it lives.
-class AttachedTarget
+// The new file open on a session of its own, the source attached to it for reading only, for as
+// long as it lives. The copy is written through the new file's session: the source's own session
+// may be one that can only read (a data folder on a read-only share or disc), and what can only
+// read cannot write into a file attached to it.
+class ExtractionTarget
 {
 public:
-    AttachedTarget(db::Connection& source, const QString& file, const QString& templateFile) : source_(source)
+    ExtractionTarget(db::Connection& source, const QString& file, const QString& templateFile)
     {
         // A damaged template would otherwise show only halfway through the copy, unnamed.
         const auto damagedTemplate = [&](const QString& engineText) {
-            detach();
             return AppError(QStringLiteral("模板数据库 %1 已经损坏（或不是本系统的数据库），请重新生成它"
                                            "（dorvex-admin template）。\n（%2）")
                                 .arg(native(templateFile), engineText));
         };
+        target_.setLoginPrompt(false);
+        // The new file is this session's alone until it is renamed into place: it needs no log or
+        // shared memory beside it, which a nearly full disk may have no room for.
+        db::ConnectionString target = db::ConnectionString::parse(db::ConnectionString::forJetFile(file, SystemDatabasePassword));
+        target.exclusive = true;
+        target_.setConnectionString(target.toText());
+        QString verdict;
         try {
-            source_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Target),
-                            {file, SystemDatabasePassword});
-            QString verdict;
-            {
-                const auto check = source_.prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(Target));
-                if (check->step())
-                    verdict = check->text(0);
-            }
-            if (verdict != QLatin1String("ok"))
-                throw damagedTemplate(verdict);
-        } catch (const EngineError& error) {
-            if (error.failure().kind != EngineFailure::Kind::Damaged)
-                throw;
-            throw damagedTemplate(error.failure().engineText);
+            target_.open();
+            const auto check = target_.prepare(QStringLiteral("PRAGMA quick_check(1)"));
+            if (check->step())
+                verdict = check->text(0);
+        } catch (const AppError& error) {
+            throw damagedTemplate(error.message());
         }
-        // The new file is renamed into place whole: it needs no log beside it.
-        source_.execute(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(Target));
+        if (verdict != QLatin1String("ok"))
+            throw damagedTemplate(verdict);
+        attachSource(source);
     }
-    ~AttachedTarget() { detach(); }
-    AttachedTarget(const AttachedTarget&) = delete;
-    AttachedTarget& operator=(const AttachedTarget&) = delete;
+    ExtractionTarget(const ExtractionTarget&) = delete;
+    ExtractionTarget& operator=(const ExtractionTarget&) = delete;
+
+    db::Connection& connection() { return target_; }
 
 private:
-    void detach()
+    void attachSource(db::Connection& source)
     {
-        try {
-            source_.execute(QStringLiteral("DETACH DATABASE %1").arg(Target));
-        } catch (const AppError&) {
-            // The file goes anyway: the engine lets go of it when the connection closes.
+        const QString password = db::ConnectionString::parse(source.connectionString()).password;
+        const QStringList names = db::readOnlyAttachNames(source.databaseName());
+        for (int i = 0; i < names.size(); ++i) {
+            try {
+                target_.execute(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(Source), {names[i], password});
+                return;
+            } catch (const AppError&) {
+                if (i + 1 == names.size())
+                    throw;
+            }
         }
     }
 
-    db::Connection& source_;
+    db::Connection target_;
 };
 
 struct RowidRange
@@ -197,10 +206,10 @@ struct RowidRange
     qint64 last = -1;
 };
 
-RowidRange rowidRange(db::Connection& source, const QString& table)
+RowidRange rowidRange(db::Connection& target, const QString& table)
 {
     const auto range =
-        source.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.%1").arg(table));
+        target.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1.%2").arg(Source, table));
     RowidRange result;
     if (range->step() && !range->value(0).isNull()) {
         result.first = range->integer(0);
@@ -210,20 +219,20 @@ RowidRange rowidRange(db::Connection& source, const QString& table)
 }
 
 // Copies one table in runs of rowids; false when the monitor cancelled.
-bool copyTable(db::Connection& source, int index, const ExtractedTable& table, const QDate& from,
+bool copyTable(db::Connection& target, int index, const ExtractedTable& table, const QDate& from,
                const QDate& to, const ExtractionMonitor& monitor, qint64& copied)
 {
-    QString sql = QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2 WHERE rowid >= ? AND rowid <= ?")
-                      .arg(Target, table.name);
+    QString sql = QStringLiteral("INSERT INTO main.%2 SELECT * FROM %1.%2 WHERE rowid >= ? AND rowid <= ?")
+                      .arg(Source, table.name);
     if (table.dated)
         sql += QStringLiteral(" AND KPRQ >= ? AND KPRQ <= ?");
-    const RowidRange range = rowidRange(source, table.name);
+    const RowidRange range = rowidRange(target, table.name);
     const double span = double(range.last - range.first + 1);
     ExtractionProgress progress{index, table.name, 0, 0};
     if (monitor && !monitor(progress))
         return false;
     const auto nextRowid =
-        source.prepare(QStringLiteral("SELECT min(rowid) FROM main.%1 WHERE rowid >= ?").arg(table.name));
+        target.prepare(QStringLiteral("SELECT min(rowid) FROM %1.%2 WHERE rowid >= ?").arg(Source, table.name));
     for (qint64 first = range.first; first <= range.last;) {
         // Over a gap in the rowids in one step, however wide it is.
         nextRowid->bind(1, first);
@@ -234,7 +243,7 @@ bool copyTable(db::Connection& source, int index, const ExtractedTable& table, c
         QVariantList values{first, last};
         if (table.dated)
             values << from << to;
-        copied += source.execute(sql, values);
+        copied += target.execute(sql, values);
         progress.rowsCopied = copied;
         progress.tableDone = double(last - range.first + 1) / span;
         if (monitor && !monitor(progress))
@@ -244,6 +253,14 @@ bool copyTable(db::Connection& source, int index, const ExtractedTable& table, c
         first = last + 1;
     }
     return true;
+}
+
+// What the user reads when the copy failed: that nothing changed, then why.
+QString notExtracted(const QString& failedTable, const QString& reason)
+{
+    const QString where = failedTable.isEmpty() ? QString() : QStringLiteral("复制%1时出错，").arg(failedTable);
+    return QStringLiteral("数据提取没有完成：%1没有生成新文件，原有的%2保持不变。\n%3")
+        .arg(where, ApplicationDatabaseFile, reason);
 }
 
 } // namespace
@@ -336,15 +353,15 @@ ExtractionResult extractPeriod(db::Connection& source, const QString& templateFi
     try {
         copyTemplate(templateFile, temporary);
         {
-            AttachedTarget attached(source, temporary, templateFile);
+            ExtractionTarget target(source, temporary, templateFile);
             // The source is only read, in one snapshot: its write lock stays free for other
             // clerks' saves however long the copy takes.
-            db::Transaction transaction(source, db::TransactionStart::Reading);
+            db::Transaction transaction(target.connection(), db::TransactionStart::Reading);
             const QList<ExtractedTable>& tables = extractedTables();
             for (int index = 0; index < tables.size(); ++index) {
                 failedTable = QStringLiteral("“%1”（%2）").arg(tables[index].caption, tables[index].name);
                 qint64 copied = 0;
-                if (!copyTable(source, index, tables[index], from, to, monitor, copied)) {
+                if (!copyTable(target.connection(), index, tables[index], from, to, monitor, copied)) {
                     result.cancelled = true;
                     break;
                 }
@@ -362,12 +379,15 @@ ExtractionResult extractPeriod(db::Connection& source, const QString& templateFi
         if (std::rename(QFile::encodeName(temporary).constData(),
                         QFile::encodeName(extractionTarget(folder)).constData()) != 0)
             throw AppError(QStringLiteral("无法把新文件改名为 %1。").arg(native(extractionTarget(folder))));
+    } catch (const EngineError& error) {
+        removeDatabaseFile(temporary);
+        throw AppError(notExtracted(failedTable, error.failure().kind == EngineFailure::Kind::DiskFull
+                                                     ? QStringLiteral("保存新文件的文件夹 %1 所在的磁盘已满，请腾出磁盘空间后再试。\n（%2）")
+                                                           .arg(native(folder), error.failure().engineText)
+                                                     : error.message()));
     } catch (const AppError& error) {
         removeDatabaseFile(temporary);
-        const QString where =
-            failedTable.isEmpty() ? QString() : QStringLiteral("复制%1时出错，").arg(failedTable);
-        throw AppError(QStringLiteral("数据提取没有完成：%1没有生成新文件，原有的%2保持不变。\n%3")
-                           .arg(where, ApplicationDatabaseFile, error.message()));
+        throw AppError(notExtracted(failedTable, error.message()));
     }
     return result;
 }

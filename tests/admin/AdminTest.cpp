@@ -503,6 +503,9 @@ TEST_F(AdminTest, AReadOnlyDataFolderServesEveryReadingCommandAndRefusesWritesIn
                    QStringLiteral("2024-01-29")})
                   .exitCode,
               0);
+    ASSERT_EQ(run({QStringLiteral("template"), home.filePath(QStringLiteral("base.mdb"))}).exitCode, 0);
+    const QString copy = home.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(copy));
     const dorvex::test::ReadOnlyFolder readOnly(data());
     withoutWriteOverride = true;
     const struct
@@ -518,6 +521,9 @@ TEST_F(AdminTest, AReadOnlyDataFolderServesEveryReadingCommandAndRefusesWritesIn
           home.filePath(QStringLiteral("b.pdf"))},
          home.filePath(QStringLiteral("b.pdf"))},
         {{QStringLiteral("sql"), QStringLiteral("-")}, {}},
+        {{QStringLiteral("extract"), QStringLiteral("--from"), QStringLiteral("2000-01-01"), QStringLiteral("--to"),
+          QStringLiteral("2099-12-31"), copy},
+         QDir(copy).filePath(QStringLiteral("Varnolt.MDB"))},
     };
     for (const auto& r : reading) {
         SCOPED_TRACE(r.arguments.first().toStdString());
@@ -617,4 +623,12 @@ TEST_F(AdminTest, AFileSizeLimitFailsEachWriterWithAChineseMessageAndKeepsTheOld
             EXPECT_EQ(kept.readAll(), "older");
         }
     }
+
+    // The data folder itself: its shared-memory file cannot grow. The system's reason, in Chinese,
+    // naming the database, not a bare "disk I/O error".
+    fileSizeLimit = 16384;
+    const AdminRun opening = sql(QStringLiteral("SELECT 1"), onData());
+    EXPECT_EQ(opening.exitCode, 1);
+    EXPECT_TRUE(opening.err.contains(QStringLiteral("文件超过了允许的大小")) && opening.err.contains(data()))
+        << opening.err.toStdString();
 }

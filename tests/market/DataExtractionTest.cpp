@@ -191,6 +191,11 @@ TEST_F(DataExtractionTest, AFullDiskIsAClearMessageAndKeepsTheOlderCopy)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(message.startsWith(QStringLiteral("数据提取没有完成"))) << message.toStdString();
+    // The folder chosen could take no more, not the data folder it was read from; the system's
+    // reason, not the engine's bare "disk I/O error".
+    EXPECT_TRUE(message.contains(QStringLiteral("文件超过了允许的大小")) &&
+                message.contains(QDir::toNativeSeparators(into.path())) && !message.contains(dataFolder.path()))
+        << message.toStdString();
     EXPECT_EQ(counts(target()), older);
     EXPECT_EQ(filesInto(), QStringList{ApplicationDatabaseFile});
 }

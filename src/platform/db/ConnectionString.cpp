@@ -79,6 +79,8 @@ ConnectionString ConnectionString::parse(const QString& text)
             result.dataSource = value;
         else if (sameKey(key, "Jet OLEDB:Database Password"))
             result.password = value;
+        else if (sameKey(key, "Mode"))
+            result.exclusive = value.contains(QStringLiteral("Share Exclusive"), Qt::CaseInsensitive);
     }
     return result;
 }
@@ -100,6 +102,11 @@ QString valueText(const QString& value)
 
 QString ConnectionString::toText() const
 {
+    if (exclusive) {
+        ConnectionString shared = *this;
+        shared.exclusive = false;
+        return shared.toText() + QStringLiteral(";Mode=Share Exclusive");
+    }
     if (!password.isEmpty() || provider.compare(QStringLiteral("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Provider=") + provider + QStringLiteral(";Jet OLEDB:Database Password=") +
                valueText(password) + QStringLiteral(";User ID=Admin;Data Source=") + valueText(dataSource) +

@@ -12,6 +12,8 @@ struct ConnectionString
     QString provider;
     QString dataSource;
     QString password;
+    // "Mode=Share Exclusive": no other session may open the file while this one has it.
+    bool exclusive = false;
 
     static ConnectionString parse(const QString& text);
     // The exact text the system builds for a Jet file: the five pieces in order, no spaces added.

@@ -33,7 +33,8 @@ std::unique_ptr<Engine> openEngine(const ConnectionString& connection)
     if (connection.dataSource.isEmpty())
         throw AppError(QStringLiteral("连接字符串没有指定数据库文件（Data Source）"));
     return std::make_unique<SqliteEngine>(connection.dataSource,
-                                          provider->usesPassword ? connection.password : QString());
+                                          provider->usesPassword ? connection.password : QString(),
+                                          connection.exclusive);
 }
 
 } // namespace dorvex::db

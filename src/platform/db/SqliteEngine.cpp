@@ -6,8 +6,8 @@
 
 namespace dorvex::db {
 
-SqliteEngine::SqliteEngine(const QString& file, const QString& password)
-    : file_(file), handle_(openExistingDatabase(file, password))
+SqliteEngine::SqliteEngine(const QString& file, const QString& password, bool exclusive)
+    : file_(file), handle_(openExistingDatabase(file, password, exclusive))
 {
     registerJetFunctions(handle_.get());
 }

@@ -10,7 +10,7 @@ namespace dorvex::db {
 class SqliteEngine : public Engine
 {
 public:
-    SqliteEngine(const QString& file, const QString& password);
+    SqliteEngine(const QString& file, const QString& password, bool exclusive = false);
 
     std::unique_ptr<Statement> prepare(const QString& engineSql) override;
     qint64 lastInsertRowid() const override;

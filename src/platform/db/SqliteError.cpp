@@ -3,6 +3,7 @@
 #include "platform/error/AppError.h"
 
 #include <QRegularExpression>
+#include <cerrno>
 #include <optional>
 #include <sqlite3.h>
 
@@ -132,7 +133,10 @@ EngineFailure engineFailure(sqlite3* handle)
         failure.kind = Kind::ReadOnly;
         break;
     case SQLITE_IOERR:
-        failure.kind = Kind::DiskError;
+        // Writing the log or its shared memory on a full disk fails as an I/O error.
+        failure.systemError = sqlite3_system_errno(handle);
+        failure.kind = failure.systemError == ENOSPC || failure.systemError == EDQUOT ? Kind::DiskFull
+                                                                                      : Kind::DiskError;
         break;
     default:
         break;

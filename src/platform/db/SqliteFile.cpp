@@ -3,8 +3,11 @@
 
 #include "platform/db/SqliteFile.h"
 
+#include "platform/db/DatabaseFile.h"
+
 #include "platform/db/SqliteError.h"
 #include "platform/error/AppError.h"
+#include "platform/error/FileErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +61,10 @@ QString openFailure(const QString& file, sqlite3* handle)
         reason = QStringLiteral("磁盘已满");
         break;
     case SQLITE_IOERR:
-        reason = QStringLiteral("读取文件时磁盘或网络出错");
+        // The system's reason (a full disk, a size limit) says more than the engine's "I/O error".
+        reason = sqlite3_system_errno(handle) != 0
+                     ? QStringLiteral("读写文件时出错：") + systemErrorText(sqlite3_system_errno(handle))
+                     : QStringLiteral("读取文件时磁盘或网络出错");
         break;
     default:
         reason = QStringLiteral("数据库引擎报告错误");
@@ -73,7 +79,7 @@ QString openFailure(const QString& file, sqlite3* handle)
 // log needs memory shared through a file beside the database, which a network share cannot
 // share between computers, so there the rollback journal serves, and a long reader delays
 // writers as it always did. A file that cannot be written is read without either.
-enum class Sharing { WriteAheadLog, RollbackJournal, ReadOnly };
+enum class Sharing { WriteAheadLog, RollbackJournal, ReadOnly, Exclusive };
 
 // File systems whose files other computers reach.
 bool isNetworkFileSystem(const QString& folder)
@@ -107,12 +113,19 @@ bool writable(const QString& path, int mode)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
 }
 
-Sharing sharingFor(const QString& file)
+Sharing sharingFor(const QString& file, bool exclusive = false)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (!writable(file, W_OK) || !writable(folder, W_OK | X_OK))
         return Sharing::ReadOnly;
+    if (exclusive)
+        return Sharing::Exclusive;
     return isNetworkFileSystem(folder) ? Sharing::RollbackJournal : Sharing::WriteAheadLog;
+}
+
+QByteArray uriName(const QString& file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
 }
 
 // A file left in write-ahead mode with no log beside it, on a folder nobody can write: the engine
@@ -120,7 +133,7 @@ Sharing sharingFor(const QString& file)
 // once its log has been merged. (Its header is encrypted, so only opening tells the mode.)
 QByteArray immutableName(const QString& file)
 {
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    return uriName(file) + "?immutable=1";
 }
 
 QString journalMode(sqlite3* handle, const char* pragma)
@@ -146,6 +159,12 @@ void applySessionSettings(const QString& file, sqlite3* handle, Sharing sharing)
         // Should another program hold the file in its rollback journal just now, the file stays
         // in it for this session: safe, only less shared.
         journalMode(handle, "PRAGMA journal_mode=WAL");
+        return;
+    }
+    if (sharing == Sharing::Exclusive) {
+        // A log left in the file's header goes: the file is this session's alone.
+        if (journalMode(handle, "PRAGMA journal_mode=DELETE") != "delete")
+            throw AppError(openFailure(file, handle));
         return;
     }
     if (sharing == Sharing::RollbackJournal && journalMode(handle, "PRAGMA journal_mode=DELETE") != "delete")
@@ -180,7 +199,7 @@ void keyDatabase(sqlite3* handle, const QString& password)
 
 // Opens and keys the file, then reads it once; the handle and whether the read succeeded.
 std::pair<SqliteHandle, bool> openAndRead(const QString& file, const QByteArray& name, int flags,
-                                          const QString& password)
+                                          const QString& password, Sharing sharing)
 {
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
@@ -190,6 +209,10 @@ std::pair<SqliteHandle, bool> openAndRead(const QString& file, const QByteArray&
     // Before the first read: another program's write lock is waited for, not failed at.
     sqlite3_busy_timeout(handle.get(), BusyWaitMilliseconds);
     keyDatabase(handle.get(), password);
+    // Before the first read, which then takes the lock for good: a write-ahead file opened so needs
+    // no shared memory beside it. Only this file: a file attached later is shared as usual.
+    if (sharing == Sharing::Exclusive)
+        executeOnHandle(handle.get(), "PRAGMA main.locking_mode=EXCLUSIVE");
     // The first read decrypts page 1 and checks the header against the file's length: a wrong key,
     // a foreign file and a truncated database show here, before anything could write to them.
     const bool read =
@@ -197,20 +220,30 @@ std::pair<SqliteHandle, bool> openAndRead(const QString& file, const QByteArray&
     return {std::move(handle), read};
 }
 
-SqliteHandle openExistingDatabase(const QString& file, const QString& password)
+SqliteHandle openExistingDatabase(const QString& file, const QString& password, bool exclusive)
 {
     refuseTooShortFile(file);
 
-    const Sharing sharing = sharingFor(file);
-    const int flags = sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    auto [handle, read] = openAndRead(file, QFile::encodeName(file), flags, password);
+    const Sharing sharing = sharingFor(file, exclusive);
+    // Names given as URIs are understood, also in ATTACH; a plain path stays a plain path.
+    const int flags =
+        (sharing == Sharing::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    auto [handle, read] = openAndRead(file, QFile::encodeName(QFileInfo(file).absoluteFilePath()), flags, password, sharing);
     if (!read && sharing == Sharing::ReadOnly && (sqlite3_errcode(handle.get()) & 0xff) == SQLITE_CANTOPEN) {
-        std::tie(handle, read) = openAndRead(file, immutableName(file), flags | SQLITE_OPEN_URI, password);
+        std::tie(handle, read) = openAndRead(file, immutableName(file), flags, password, sharing);
     }
     if (!read)
         throw AppError(openFailure(file, handle.get()));
     applySessionSettings(file, handle.get(), sharing);
     return handle;
+}
+
+QStringList readOnlyAttachNames(const QString& file)
+{
+    QStringList names{QString::fromUtf8(uriName(file) + "?mode=ro")};
+    if (sharingFor(file) == Sharing::ReadOnly)
+        names << QString::fromUtf8(immutableName(file));
+    return names;
 }
 
 } // namespace dorvex::db

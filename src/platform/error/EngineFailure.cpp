@@ -1,5 +1,7 @@
 #include "platform/error/EngineFailure.h"
 
+#include "platform/error/FileErrorText.h"
+
 #include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
@@ -110,6 +112,9 @@ QString sentence(const EngineFailure& failure, const Names& names)
     case Kind::ReadOnly:
         return QStringLiteral("%1是只读的（或所在的文件夹不能写入），只能查看，不能修改").arg(databaseFile(failure));
     case Kind::DiskError:
+        if (failure.systemError != 0)
+            return QStringLiteral("读写%1时出错：%2，这次操作没有完成")
+                .arg(databaseFile(failure), systemErrorText(failure.systemError));
         return QStringLiteral("读写%1时磁盘或网络出错，这次操作没有完成").arg(databaseFile(failure));
     case Kind::DuplicateKey:
         if (failure.columns.isEmpty())

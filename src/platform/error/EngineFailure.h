@@ -46,6 +46,8 @@ struct EngineFailure
     QString file;
     // How long a lock was waited for, in seconds (Busy).
     int waitedSeconds = 0;
+    // The system's error number behind a failure of the file (errno), 0 when there is none.
+    int systemError = 0;
     // The engine's own sentence, kept after ours for whoever looks after the database.
     QString engineText;
 };

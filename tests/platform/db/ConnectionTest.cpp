@@ -6,6 +6,7 @@
 #include "platform/db/FieldKind.h"
 #include "platform/error/AppError.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -129,6 +130,28 @@ TEST_F(ConnectionTest, ClosedConnectionReopensOnItsOldFile)
 
     Connection never;
     EXPECT_THROW(never.ensureOpen(), AppError);
+}
+
+TEST_F(ConnectionTest, AnExclusiveSessionNeedsNothingBesideTheFile)
+{
+    const QString file = newDatabase("own.mdb", "T");
+    {
+        // Left in write-ahead mode, as a file shared on this computer is.
+        Connection shared;
+        shared.setConnectionString(ConnectionString::forJetFile(file, Password));
+        shared.open();
+        shared.execute("INSERT INTO T VALUES (1)");
+    }
+    ConnectionString own = ConnectionString::parse(ConnectionString::forJetFile(file, Password) + ";mode=Share Exclusive");
+    ASSERT_TRUE(own.exclusive);
+    connection.setConnectionString(own.toText());
+    connection.open();
+    connection.execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(count("SELECT SUM(A) FROM T"), 3);
+    // Back in the rollback journal: no log, no shared memory.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"own.mdb-wal", "own.mdb-shm"}, QDir::Files).isEmpty());
+    connection.close();
+    EXPECT_EQ(QDir(dir.path()).entryList({"own.mdb*"}, QDir::Files), QStringList{"own.mdb"});
 }
 
 TEST_F(ConnectionTest, ExecuteCountsOnlyTheRowsItChanged)
