@@ -15,6 +15,7 @@ int runBill(const QStringList& arguments);
 int runDraw(const QStringList& arguments);
 int runExtract(const QStringList& arguments);
 int runTemplate(const QStringList& arguments);
+int runArrears(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
@@ -25,5 +26,6 @@ extern const char* const BillHelp;
 extern const char* const DrawHelp;
 extern const char* const ExtractHelp;
 extern const char* const TemplateHelp;
+extern const char* const ArrearsHelp;
 
 } // namespace dorvex::admin

@@ -28,6 +28,7 @@ Commands:
   extract [--data DIR] --from DATE --to DATE FOLDER
                                                  copy a period into a new Varnolt.MDB in FOLDER
   template FILE                                  make the empty template base.mdb
+  arrears [--data DIR] [--date DATE] [FILE]      the let stalls that owe rent (.pdf/.xlsx/...)
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -39,18 +40,22 @@ struct Command
     const char* name;
     int (*run)(const QStringList&);
     const char* help;
+    // Charts are drawn by graphics widgets, and printouts measure their fonts, which needs the
+    // widget application; it draws on no screen. The other commands need none.
+    bool draws = false;
 };
 
 const Command Commands[] = {
     {"init", dorvex::admin::runInit, dorvex::admin::InitHelp},
     {"sql", dorvex::admin::runSql, dorvex::admin::SqlHelp},
     {"export", dorvex::admin::runExport, dorvex::admin::ExportHelp},
-    {"chart", dorvex::admin::runChart, dorvex::admin::ChartHelp},
-    {"report", dorvex::admin::runReport, dorvex::admin::ReportHelp},
-    {"bill", dorvex::admin::runBill, dorvex::admin::BillHelp},
+    {"chart", dorvex::admin::runChart, dorvex::admin::ChartHelp, true},
+    {"report", dorvex::admin::runReport, dorvex::admin::ReportHelp, true},
+    {"bill", dorvex::admin::runBill, dorvex::admin::BillHelp, true},
     {"draw", dorvex::admin::runDraw, dorvex::admin::DrawHelp},
     {"extract", dorvex::admin::runExtract, dorvex::admin::ExtractHelp},
     {"template", dorvex::admin::runTemplate, dorvex::admin::TemplateHelp},
+    {"arrears", dorvex::admin::runArrears, dorvex::admin::ArrearsHelp, true},
 };
 
 bool wantsHelp(const QStringList& arguments)
@@ -80,12 +85,18 @@ int dispatch(const QStringList& arguments)
     throw UsageError(QStringLiteral("unknown command %1").arg(arguments.first()));
 }
 
-// Charts are drawn by graphics widgets, and reports and bills measure their fonts, which needs the
-// widget application; it draws on no screen. The other commands need none.
+bool draws(int argc, char** argv)
+{
+    for (const Command& command : Commands) {
+        if (argc >= 2 && qstrcmp(argv[1], command.name) == 0)
+            return command.draws;
+    }
+    return false;
+}
+
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
-    if (argc < 2 || (qstrcmp(argv[1], "chart") != 0 && qstrcmp(argv[1], "report") != 0 &&
-                      qstrcmp(argv[1], "bill") != 0))
+    if (!draws(argc, argv))
         return std::make_unique<QCoreApplication>(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -632,3 +632,33 @@ TEST_F(AdminTest, AFileSizeLimitFailsEachWriterWithAChineseMessageAndKeepsTheOld
     EXPECT_TRUE(opening.err.contains(QStringLiteral("文件超过了允许的大小")) && opening.err.contains(data()))
         << opening.err.toStdString();
 }
+
+TEST_F(AdminTest, ArrearsListsTheStallsOwingRentAsTextOrAFile)
+{
+    ASSERT_EQ(run({QStringLiteral("init"), data(), QStringLiteral("--demo"), QStringLiteral("--date"),
+                   QStringLiteral("2024-01-29")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(sql(QStringLiteral("UPDATE NM_001 SET YZXM = '张三', KSRQ = #2024/01/10#, ZYQX = 12, YZJG = 150 "
+                                 "WHERE SSGQ = '蔬菜区' AND TWBH = 'A1'"),
+                  onData())
+                  .exitCode,
+              0);
+    const QStringList arrears = QStringList{QStringLiteral("arrears")} + onData() +
+                                QStringList{QStringLiteral("--date"), QStringLiteral("2024-03-10"),
+                                            QStringLiteral("--item"), QStringLiteral("没有这个项目")};
+    const AdminRun listed = run(arrears);
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("截至2024年03月10日，共有 "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("所属管区\t摊位编号\t业主姓名"))) << lines[1].toStdString();
+    // Two months passed, nothing paid with that item.
+    static const QRegularExpression owing(QStringLiteral("\n蔬菜区\tA1\t张三\t2024\\.01\\.10\t[^\t]*\t150\\.00\t2\t300\\.00\t0\\.00\t2\t300\\.00\n"));
+    EXPECT_TRUE(listed.out.contains(owing)) << listed.out.toStdString();
+
+    const QString file = home.filePath(QStringLiteral("欠费.xlsx"));
+    ASSERT_EQ(run(arrears + QStringList{file}).exitCode, 0);
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_EQ(run(arrears + QStringList{home.filePath(QStringLiteral("欠费.doc"))}).exitCode, 1);
+}
