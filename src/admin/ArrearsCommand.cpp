@@ -1,4 +1,5 @@
 #include "admin/Commands.h"
+#include "admin/CommandLine.h"
 #include "admin/Console.h"
 #include "admin/DataFolderOption.h"
 
@@ -32,47 +33,6 @@ prints it, .xlsx/.xls/.htm/.xml/.txt export it (written whole or not at all).
 
 namespace {
 
-struct ArrearsOptions
-{
-    QString dataFolder;
-    QDate date = QDate::currentDate();
-    QString item = market::DefaultRentItem;
-    QString file;
-};
-
-ArrearsOptions parseOptions(const QStringList& arguments)
-{
-    ArrearsOptions options;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--data") || argument == QLatin1String("--date") ||
-            argument == QLatin1String("--item")) {
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("arrears: %1 needs a value").arg(argument));
-            const QString value = arguments[++i];
-            if (argument == QLatin1String("--data")) {
-                options.dataFolder = value;
-            } else if (argument == QLatin1String("--item")) {
-                options.item = value;
-            } else {
-                options.date = QDate::fromString(value, Qt::ISODate);
-                if (!options.date.isValid())
-                    throw UsageError(QStringLiteral("arrears: %1 is not a date YYYY-MM-DD").arg(value));
-            }
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            throw UsageError(QStringLiteral("arrears: unknown option %1").arg(argument));
-        } else {
-            positional.append(argument);
-        }
-    }
-    if (positional.size() > 1)
-        throw UsageError(QStringLiteral("arrears: give at most one file"));
-    if (!positional.isEmpty())
-        options.file = positional.first();
-    return options;
-}
-
 QString tabSeparated(const market::ArrearsRows& rows)
 {
     QStringList headings;
@@ -92,22 +52,27 @@ QString tabSeparated(const market::ArrearsRows& rows)
 
 int runArrears(const QStringList& arguments)
 {
-    const ArrearsOptions options = parseOptions(arguments);
-    const bool pdf = options.file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const CommandLine line(QStringLiteral("arrears"), arguments,
+                           {QStringLiteral("--data"), QStringLiteral("--date"), QStringLiteral("--item")});
+    if (line.positional().size() > 1)
+        line.fail(QStringLiteral("give at most one file"));
+    const QDate date = line.date(QStringLiteral("--date"), QDate::currentDate());
+    const QString file = line.positional().value(0);
+    const bool pdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     // Refused before any database is opened.
     const std::optional<reports::ExportFormat> format =
-        options.file.isEmpty() || pdf ? std::nullopt : std::optional(reports::exportFormatOf(options.file));
+        file.isEmpty() || pdf ? std::nullopt : std::optional(reports::exportFormatOf(file));
 
     TDataModules modules;
-    openDataFolder(modules, options.dataFolder);
-    const QList<market::StallArrears> stalls =
-        market::findArrears(modules.UserADOConnection, options.date, options.item);
+    openDataFolder(modules, line.value(QStringLiteral("--data")));
+    const QList<market::StallArrears> stalls = market::findArrears(
+        modules.UserADOConnection, date, line.value(QStringLiteral("--item"), market::DefaultRentItem));
     if (pdf) {
-        market::arrearsPrintJob(stalls, options.date).writePdf(options.file);
+        market::arrearsPrintJob(stalls, date).writePdf(file);
     } else if (format) {
-        reports::exportToFile(market::ArrearsRows(stalls), options.file, *format);
+        reports::exportToFile(market::ArrearsRows(stalls), file, *format);
     } else {
-        writeOut(market::arrearsSummary(stalls, options.date) + QLatin1Char('\n') +
+        writeOut(market::arrearsSummary(stalls, date) + QLatin1Char('\n') +
                     tabSeparated(market::ArrearsRows(stalls)));
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "admin/Commands.h"
+#include "admin/CommandLine.h"
 #include "admin/Console.h"
 #include "admin/DataFolderOption.h"
 
@@ -42,55 +43,24 @@ longer text is cut there, and the cells cut are listed once when the file is wri
 Exit code 1 with a message for an unknown set, a bad filter or an unwritable file.
 )";
 
-namespace {
-
-struct ExportOptions
-{
-    QString dataFolder;
-    QString filter;
-    QString set;
-    QString file;
-};
-
-ExportOptions parseOptions(const QStringList& arguments)
-{
-    ExportOptions options;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--data") || argument == QLatin1String("--filter")) {
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("export: %1 needs a value").arg(argument));
-            (argument == QLatin1String("--data") ? options.dataFolder : options.filter) = arguments[++i];
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            throw UsageError(QStringLiteral("export: unknown option %1").arg(argument));
-        } else {
-            positional.append(argument);
-        }
-    }
-    if (positional.size() != 2)
-        throw UsageError(QStringLiteral("export: give the data set and the file"));
-    options.set = positional[0];
-    options.file = positional[1];
-    return options;
-}
-
-} // namespace
-
 int runExport(const QStringList& arguments)
 {
-    const ExportOptions options = parseOptions(arguments);
+    const CommandLine line(QStringLiteral("export"), arguments, {QStringLiteral("--data"), QStringLiteral("--filter")});
+    if (line.positional().size() != 2)
+        line.fail(QStringLiteral("give the data set and the file"));
+    const QString set = line.positional()[0];
+    const QString file = line.positional()[1];
     // Refused before any database is opened.
-    const reports::ExportFormat format = reports::exportFormatOf(options.file);
+    const reports::ExportFormat format = reports::exportFormatOf(file);
 
     TDataModules modules;
-    openDataFolder(modules, options.dataFolder);
-    OpenDataSet(modules.UserADOConnection, modules.UserADOTable, options.set, true);
-    modules.UserADOTable.setFilterText(options.filter);
+    openDataFolder(modules, line.value(QStringLiteral("--data")));
+    OpenDataSet(modules.UserADOConnection, modules.UserADOTable, set, true);
+    modules.UserADOTable.setFilterText(line.value(QStringLiteral("--filter")));
 
     const reports::DataSetRows rows(modules.UserADOTable);
     QString notice;
-    reports::exportToFile(rows, options.file, format, {}, &notice);
+    reports::exportToFile(rows, file, format, {}, &notice);
     if (!notice.isEmpty())
         writeError(notice + QLatin1Char('\n'));
     return 0;

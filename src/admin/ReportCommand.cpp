@@ -1,4 +1,5 @@
 #include "admin/Commands.h"
+#include "admin/CommandLine.h"
 #include "admin/Console.h"
 #include "admin/DataFolderOption.h"
 
@@ -33,71 +34,30 @@ Exit code 1 with a message for an unknown report, a failing statement or an
 unwritable file.
 )";
 
-namespace {
-
-struct ReportOptions
-{
-    QString dataFolder;
-    QString area;
-    QDate workDate = QDate::currentDate();
-    QString id;
-    QString file;
-};
-
-ReportOptions parseOptions(const QStringList& arguments)
-{
-    ReportOptions options;
-    QStringList positional;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--data") || argument == QLatin1String("--area") ||
-            argument == QLatin1String("--date")) {
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("report: %1 needs a value").arg(argument));
-            const QString value = arguments[++i];
-            if (argument == QLatin1String("--data")) {
-                options.dataFolder = value;
-            } else if (argument == QLatin1String("--area")) {
-                options.area = value;
-            } else {
-                options.workDate = QDate::fromString(value, Qt::ISODate);
-                if (!options.workDate.isValid())
-                    throw UsageError(QStringLiteral("report: %1 is not a date YYYY-MM-DD").arg(value));
-            }
-        } else if (argument.startsWith(QLatin1String("--"))) {
-            throw UsageError(QStringLiteral("report: unknown option %1").arg(argument));
-        } else {
-            positional.append(argument);
-        }
-    }
-    if (positional.size() != 2)
-        throw UsageError(QStringLiteral("report: give the report and the PDF file"));
-    if (!positional[1].endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        throw UsageError(QStringLiteral("report: the file must end in .pdf"));
-    options.id = positional[0];
-    options.file = positional[1];
-    return options;
-}
-
-} // namespace
-
 int runReport(const QStringList& arguments)
 {
-    const ReportOptions options = parseOptions(arguments);
-    SysParam.WorkDate = options.workDate;
+    const CommandLine line(QStringLiteral("report"), arguments,
+                           {QStringLiteral("--data"), QStringLiteral("--area"), QStringLiteral("--date")});
+    if (line.positional().size() != 2)
+        line.fail(QStringLiteral("give the report and the PDF file"));
+    const QString id = line.positional()[0];
+    const QString file = line.positional()[1];
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        line.fail(QStringLiteral("the file must end in .pdf"));
+    SysParam.WorkDate = line.date(QStringLiteral("--date"), QDate::currentDate());
     RefillMacroTable();
-    MacroTable.setValue(QStringLiteral("管区"), areaMacroValue(options.area));
+    MacroTable.setValue(QStringLiteral("管区"), areaMacroValue(line.value(QStringLiteral("--area"))));
     TDataModules modules;
-    openDataFolder(modules, options.dataFolder);
+    openDataFolder(modules, line.value(QStringLiteral("--data")));
 
-    FindReport(options.id);
+    FindReport(id);
     const reports::ReportDefinition definition = reports::currentReportDefinition(modules);
     reports::runReportScript(modules, definition.script);
     const reports::ReportLayout layout = reports::buildReportLayout(
         definition, modules.UserADOQuery, reports::paperWidth(modules.SysADOConnection, definition.paperType),
         reports::footerLetterWidth());
     const QString title = layout.setup.title.centre.isEmpty() ? definition.id : layout.setup.title.centre;
-    reports::reportPrintJob(title, modules.UserADOQuery, layout.columns, layout.setup).writePdf(options.file);
+    reports::reportPrintJob(title, modules.UserADOQuery, layout.columns, layout.setup).writePdf(file);
     return 0;
 }
 
