@@ -16,6 +16,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "support/Typing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,8 +268,42 @@ TEST_F(UserManagementTest, PasswordChangeChecksTheOldOneAndStoresTheNewTrimmedIn
     TPassWordDlg again;
     again.LoadUser();
     again.OldEdit->setText(QStringLiteral("n'w"));
-    prompter.answer(ui::Answer::Ok);
+    prompter.answer(ui::Answer::Yes).answer(ui::Answer::Ok);
     again.OkBtnClick();
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
+}
+
+TEST_F(UserManagementTest, EnterWalksThePasswordBoxesAndAnEmptyNewOneIsAskedFirst)
+{
+    TPassWordDlg dialog;
+    dialog.LoadUser();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.OldEdit->setFocus();
+    QTest::keyClicks(dialog.OldEdit, QStringLiteral("admin"));
+    // Enter in each box only moves on: nothing is asked or stored before 确定 is reached.
+    for (QWidget* next : {static_cast<QWidget*>(dialog.NewEdit), static_cast<QWidget*>(dialog.ConfirmEdit),
+                          static_cast<QWidget*>(dialog.OkBtn)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // Enter on 确定 presses it; an empty new password is named in a question that defaults to No.
+    prompter.answer(ui::Answer::No);
+    QTest::keyClick(dialog.OkBtn, Qt::Key_Return);
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().front().text, emptyNewPasswordQuestion(QStringLiteral("管理员")));
+    EXPECT_EQ(prompter.prompts().front().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_FALSE(dialog.isHidden() || dialog.result() == QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.NewEdit);
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")),
+              QStringLiteral("admin"));
+
+    prompter.answer(ui::Answer::Yes).answer(ui::Answer::Ok);
+    QTest::keyClick(dialog.OkBtn, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
 }
 

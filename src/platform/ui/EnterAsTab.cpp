@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace dorvex::ui {
 
@@ -19,6 +21,14 @@ bool isPlainEnter(const QKeyEvent& key)
 bool isMultiLine(QObject* control)
 {
     return qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control);
+}
+
+// A push or tool button: Enter presses it, as Space does. Check and radio boxes are fields.
+QAbstractButton* pressableButton(QObject* control)
+{
+    if (auto* push = qobject_cast<QPushButton*>(control))
+        return push;
+    return qobject_cast<QToolButton*>(control);
 }
 
 } // namespace
@@ -64,6 +74,11 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     }
     if (isMultiLine(watched))
         return false;
+    if (QAbstractButton* button = pressableButton(watched)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(watched, &tab);
     return true;

@@ -50,6 +50,11 @@ bool Prompter::confirmYesNo(const QString& text, const QString& caption)
     return message(MessageKind::Question, text, caption, Buttons::YesNo) == Answer::Yes;
 }
 
+bool Prompter::confirmDefaultNo(const QString& text, const QString& caption)
+{
+    return message(MessageKind::Question, text, caption, Buttons::YesNoDefaultNo) == Answer::Yes;
+}
+
 std::optional<QString> Prompter::openFileName(const FileDialogRequest& request)
 {
     auto chosen = askOpenFileName(request);
