@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace dorvex;
@@ -145,6 +146,7 @@ TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
     ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
     EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("操作员"));
     EXPECT_EQ(dialog.PASS_Edit->text(), QStringLiteral("oper"));
+    EXPECT_EQ(dialog.PASS_Edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.users().state(), db::DataSet::State::Edit);
 
     // The last operator becomes a query user: his node moves and the operators' level goes.
@@ -164,9 +166,15 @@ TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
     EXPECT_EQ(stored(QStringLiteral("SELECT UserType FROM Users WHERE UserName = 'O''Brien'")),
               QStringLiteral("查询用户"));
 
-    // A new user without a level sits under a level with an empty caption.
+    // A new user starts on the lowest level.
     dialog.Navigator->doAction(ui::DbNavigator::Button::Insert);
     dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QStringLiteral("新人"));
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[O'Brien*,新人*,查询员*];管理员级[管理员*]"));
+
+    // A user without a level sits under a level with an empty caption.
+    ASSERT_TRUE(dialog.selectUser(path("查询用户", "新人")));
+    dialog.users().fieldByName(QStringLiteral("UserType"))->setValue(QString());
     dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
     EXPECT_EQ(shape(dialog.tree()), QStringLiteral("[新人*];查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
 
@@ -177,6 +185,49 @@ TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
     dialog.Navigator->doAction(ui::DbNavigator::Button::Delete);
     EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users")), QStringLiteral("3"));
+}
+
+TEST_F(UserManagementTest, KeysWalkTheBoxesAddAUserAndEscAsksAboutAnUnsavedChange)
+{
+    TMangerDlg dialog;
+    dialog.LoadUsers();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
+    QTest::qWait(0); // the tree hands the choice on once the event loop runs
+
+    // Enter leaves the name for the password box: the password is not typed onto the name.
+    dialog.YHMC_Edit->setFocus();
+    dialog.YHMC_Edit->selectAll();
+    QTest::keyClicks(dialog.YHMC_Edit, QStringLiteral("小王"));
+    QTest::keyClick(dialog.YHMC_Edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.PASS_Edit);
+    QTest::keyClicks(dialog.PASS_Edit, QStringLiteral("x"));
+    EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("小王"));
+
+    // Esc with the change unsaved asks; Cancel keeps the window and what was typed.
+    prompter.answer(ui::Answer::Cancel);
+    QTest::keyClick(dialog.PASS_Edit, Qt::Key_Escape);
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().front().buttons, ui::Buttons::YesNoCancel);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("小王"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = '小王'")), QStringLiteral("0"));
+
+    // Yes saves it; Enter on the focused + adds a user on the lowest level.
+    prompter.answer(ui::Answer::Yes);
+    QTest::keyClick(dialog.PASS_Edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '小王'")), QStringLiteral("operx"));
+
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QToolButton* add = dialog.Navigator->button(ui::DbNavigator::Button::Insert);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(dialog.users().state(), db::DataSet::State::Insert);
+    EXPECT_EQ(dialog.YHLX_Box->currentText(), QStringLiteral("查询用户"));
+    dialog.users().cancel();
 }
 
 TEST_F(UserManagementTest, AnEmptyOrSecondNameIsRefusedAndTheTreeStaysAsItWas)

@@ -114,7 +114,26 @@ TEST_F(OwnerFormTest, LeavingStartTermAndIndustryDerivesTheLease)
     const test::Prompt question = prompter.prompts().front();
     EXPECT_EQ(question.text, QStringLiteral("数据修改后还没有存盘，要保存吗？"));
     EXPECT_EQ(question.caption, QStringLiteral("提示信息"));
-    EXPECT_EQ(question.buttons, Buttons::YesNo);
+    EXPECT_EQ(question.buttons, Buttons::YesNoCancel);
+}
+
+TEST_F(OwnerFormTest, EscAndCancelOnTheSaveQuestionKeepTheFormAndWhatWasTyped)
+{
+    auto form = openOn(QStringLiteral("1"));
+    typeAndLeave(form->LXDH_Edit, QStringLiteral("13900000000"), form->SFZH_Edit);
+    // Esc on the form asks; Esc on the question answers Cancel.
+    prompter.answer(Answer::Cancel);
+    QTest::keyClick(form->SFZH_Edit, Qt::Key_Escape);
+    EXPECT_EQ(prompter.prompts().front().buttons, Buttons::YesNoCancel);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(rows().isEditing());
+    EXPECT_EQ(form->LXDH_Edit->text(), QStringLiteral("13900000000"));
+
+    prompter.answer(Answer::Yes);
+    QTest::keyClick(form->SFZH_Edit, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("LXDH")).toString(),
+              QStringLiteral("13900000000"));
 }
 
 TEST_F(OwnerFormTest, RequiredFieldsAreRefusedInTheirOrderUntilAllAreFilled)

@@ -157,7 +157,7 @@ void TEditTableForm::CopyAppend()
 
 void TEditTableForm::Delete()
 {
-    if (ui::prompter().confirmOkCancel(DeleteQuestion))
+    if (ui::prompter().confirmDelete(DeleteQuestion))
         cursor().deleteRecord();
 }
 

@@ -9,8 +9,8 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbPanelGrid.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/UnsavedWork.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/FieldDataLink.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
@@ -291,7 +291,7 @@ void TBillForm::BtnDeleteBillClick()
         return;
     }
     const QString number = book_->currentNumber();
-    if (!ui::prompter().confirmOkCancel(
+    if (!ui::prompter().confirmDelete(
             QStringLiteral("确定要删除票据“%1”和它的全部明细吗？").arg(number)))
         return;
     book_->deleteBill();
@@ -368,35 +368,11 @@ void TBillForm::BtnPrintClick()
     ui::printWithNotice(page.printJob(printTitle()));
 }
 
-void TBillForm::handOverTypedText()
-{
-    for (ui::FieldDataLink* link : findChildren<ui::FieldDataLink*>())
-        if (link->isModified() && link->showsCurrentRecord())
-            link->updateRecord();
-}
-
 bool TBillForm::FormCloseQuery()
 {
-    try {
-        handOverTypedText();
-        if (!book_->hasUnsavedWork())
-            return true;
-        switch (ui::prompter().message(ui::MessageKind::Question, QStringLiteral("票据还没有保存，要保存吗？"),
-                                       ui::DefaultCaption, ui::Buttons::YesNoCancel)) {
-        case ui::Answer::Yes:
-            book_->saveAll();
-            return true;
-        case ui::Answer::No:
-            book_->discardAll();
-            return true;
-        default:
-            return false;
-        }
-    } catch (const std::exception& error) {
-        // The close is refused here, so the error is shown here too; the edit stays as typed.
-        ui::showError(error);
-        return false;
-    }
+    return ui::mayCloseWindow(
+        *this, QStringLiteral("票据还没有保存，要保存吗？"), [this] { return book_->hasUnsavedWork(); },
+        [this] { book_->saveAll(); }, [this] { book_->discardAll(); });
 }
 
 void TBillForm::reject()

@@ -115,7 +115,6 @@ private:
     QWidget* buildLines();
     QWidget* buildSignatories();
     void lineEndEnter();
-    void handOverTypedText();
     void updateButtons();
     QString printTitle() const;
 

@@ -10,7 +10,7 @@
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/EnterAsTab.h"
-#include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/UnsavedWork.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 
@@ -238,18 +238,9 @@ bool TOwnerForm::FormCloseQuery()
 {
     if (!stalls_.isActive() || !stalls_.isEditing())
         return true;
-    if (!ui::prompter().confirmYesNo(SaveQuestion)) {
-        stalls_.cancel();
-        return true;
-    }
-    try {
-        saveStall();
-    } catch (const std::exception& error) {
-        // The close is refused here, so the error is shown here too; the row stays in editing.
-        ui::showError(error);
-        return false;
-    }
-    return true;
+    // Esc on the question is Cancel: the window stays with the row as typed.
+    return ui::mayCloseAfterSaveQuestion(
+        SaveQuestion, [this] { saveStall(); }, [this] { stalls_.cancel(); });
 }
 
 void TOwnerForm::reject()

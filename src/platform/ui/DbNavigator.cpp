@@ -97,7 +97,7 @@ void DbNavigator::doAction(Button which)
         set->insert();
         break;
     case Button::Delete:
-        if (!deleteQuestion_.isEmpty() && !prompter().confirmOkCancel(deleteQuestion_))
+        if (!deleteQuestion_.isEmpty() && !prompter().confirmDelete(deleteQuestion_))
             return;
         set->deleteRecord();
         break;

@@ -55,6 +55,8 @@ public:
     bool confirmOkCancel(const QString& text, const QString& caption = DefaultCaption);
     // A question with Yes and No: true on Yes.
     bool confirmYesNo(const QString& text, const QString& caption = DefaultCaption);
+    // A delete question with OK and Cancel where Enter and Esc answer Cancel: true on OK.
+    bool confirmDelete(const QString& text, const QString& caption = DefaultCaption);
     // A question with Yes and No where Enter and Esc answer No: true on Yes.
     bool confirmDefaultNo(const QString& text, const QString& caption = DefaultCaption);
 

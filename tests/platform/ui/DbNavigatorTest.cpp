@@ -86,7 +86,7 @@ TEST(DbNavigator, DeleteAsksFirst)
 
     ASSERT_EQ(prompter.prompts().size(), 2);
     EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("确定要删除当前记录吗？"));
-    EXPECT_EQ(prompter.prompts().front().buttons, Buttons::OkCancel);
+    EXPECT_EQ(prompter.prompts().front().buttons, Buttons::OkCancelDefaultCancel);
 }
 
 TEST(DbNavigator, ABeforeActionHandlerCanStopTheAction)
