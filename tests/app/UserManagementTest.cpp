@@ -199,7 +199,7 @@ TEST_F(UserManagementTest, KeysWalkTheBoxesAddAUserAndEscAsksAboutAnUnsavedChang
     // Enter leaves the name for the password box: the password is not typed onto the name.
     dialog.YHMC_Edit->setFocus();
     dialog.YHMC_Edit->selectAll();
-    QTest::keyClicks(dialog.YHMC_Edit, QStringLiteral("小王"));
+    test::typeText(dialog.YHMC_Edit, QStringLiteral("小王"));
     QTest::keyClick(dialog.YHMC_Edit, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dialog.PASS_Edit);
     QTest::keyClicks(dialog.PASS_Edit, QStringLiteral("x"));
