@@ -117,6 +117,23 @@ TEST_F(OwnerFormTest, LeavingStartTermAndIndustryDerivesTheLease)
     EXPECT_EQ(question.buttons, Buttons::YesNoCancel);
 }
 
+TEST_F(OwnerFormTest, EnterWalksToExitAndPressesItTabReachesClear)
+{
+    auto form = openOn(QStringLiteral("1"));
+    form->BtnExit->setFocus();
+    QTest::keyClick(form->BtnExit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->BtnClear);
+
+    // Through every field by Enter without typing: 退出 is reached, pressed, and nothing is asked.
+    form->SFZH_Edit->setFocus();
+    for (int step = 0; step < 20 && QApplication::focusWidget() != form->BtnExit; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->BtnExit);
+    QTest::keyClick(form->BtnExit, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+}
+
 TEST_F(OwnerFormTest, EscAndCancelOnTheSaveQuestionKeepTheFormAndWhatWasTyped)
 {
     auto form = openOn(QStringLiteral("1"));

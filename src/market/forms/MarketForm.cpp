@@ -104,8 +104,15 @@ TMarketForm::TMarketForm(QWidget* parent)
     connect(MenuByExpiry, &QAction::toggled, this,
             ui::showingErrors(this, &TMarketForm::setColouredByExpiry));
     connect(MenuExit, &QAction::triggered, this, &QDialog::reject);
+    // A single click opens an area as a double click does; the click of a double click has
+    // opened it already.
+    connect(AreaList, &QListWidget::itemClicked, this, ui::showingErrors(this, &TMarketForm::AreaListDblClick));
     connect(AreaList, &QListWidget::itemDoubleClicked, this,
-            ui::showingErrors(this, &TMarketForm::AreaListDblClick));
+            ui::showingErrors([this](QListWidgetItem* item) {
+                if (item->text() != currentArea_)
+                    AreaListDblClick();
+                StallMap->setFocus();
+            }));
     connect(StallMap, &TStallMapView::stallActivated, this, ui::showingErrors(this, &TMarketForm::StallClick));
 
     // Without the area list the window still opens, empty, after saying why.
@@ -133,10 +140,11 @@ void TMarketForm::fillAreas()
 
 void TMarketForm::AreaListDblClick()
 {
-    const QList<QListWidgetItem*> selected = AreaList->selectedItems();
-    if (selected.isEmpty())
+    // The current area is the one the list highlights, whether the mouse or the keys put it there.
+    const QListWidgetItem* chosen = AreaList->currentItem();
+    if (!chosen)
         throw AppError(market::NoAreaChosenMessage);
-    openArea(selected.first()->text(), false);
+    openArea(chosen->text(), false);
     StallMap->setFocus();
 }
 
