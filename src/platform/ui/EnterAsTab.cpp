@@ -1,5 +1,7 @@
 #include "platform/ui/EnterAsTab.h"
 
+#include "platform/ui/DbGrid.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -79,7 +81,9 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
             button->click();
         return true;
     }
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    // In a grid Enter goes to the next cell, which Ctrl+Tab is there (Tab leaves the grid).
+    const Qt::KeyboardModifiers modifiers = qobject_cast<DbGrid*>(watched) ? Qt::ControlModifier : Qt::NoModifier;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, modifiers);
     QCoreApplication::sendEvent(watched, &tab);
     return true;
 }
