@@ -107,12 +107,6 @@ TBillForm::TBillForm(std::unique_ptr<market::BillBook> book, BillFormSetup setup
 
     // Enter runs in an event filter inside Qt's key dispatch: its errors stop here, like a click's.
     enterAsTab_->setAction(NumberEdit, ui::showingErrors([this] { NumberEditEnter(); }));
-    // Enter on a button presses it, as the keyboard user expects after the focus was sent there.
-    for (QAbstractButton* button : findChildren<QAbstractButton*>())
-        enterAsTab_->setAction(button, ui::showingErrors([button] {
-            if (button->isEnabled())
-                button->click();
-        }));
 
     connect(BtnNewBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnNewBillClick));
     connect(BtnSaveBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSaveBillClick));
@@ -340,7 +334,17 @@ void TBillForm::choiceMade(const QString&) {}
 void TBillForm::lineEndEnter()
 {
     book_->saveLine();
-    (setup_.mode == ManageModeType::Invoices ? BtnPreview : BtnAdd)->setFocus(Qt::OtherFocusReason);
+    // On to the next line's first box; after the last line to 增加 (Enter there adds one), and
+    // when the bill is full to 预览票据.
+    db::DataSet& lines = book_->lines();
+    if (lines.recNo() < lines.recordCount()) {
+        lines.next();
+        if (ui::DbComboBox* choice = currentChoice()) {
+            choice->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    (book_->hasRoomForLine() ? BtnAdd : BtnPreview)->setFocus(Qt::OtherFocusReason);
 }
 
 QString TBillForm::printTitle() const
