@@ -151,6 +151,8 @@ QWidget* TFormSys::buildShortcutColumn()
         button->setFixedSize(84, 72);
         button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"
                                              "QToolButton:hover { background: rgba(255,255,255,40); }"
+                                             // Without a border the style draws no focus: show it.
+                                             "QToolButton:focus { border: 1px dotted white; background: rgba(255,255,255,60); }"
                                              "QToolButton:disabled { color: rgba(255,255,255,110); }"));
         connect(button, &QToolButton::clicked, this,
                 ui::showingErrors([this, caption] { runCommand(caption); }));

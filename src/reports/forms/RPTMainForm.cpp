@@ -6,7 +6,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormDialogs.h"
-#include "platform/ui/KeepOpenOnEscape.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 #include "reports/ReportCatalogue.h"
@@ -42,7 +41,6 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
     setWindowTitle(QStringLiteral("报表管理器"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowMaximized);
-    ui::keepOpenOnEscape(*this);
     buildToolBar();
     buildMenu();
 
