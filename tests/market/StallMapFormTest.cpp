@@ -173,6 +173,10 @@ TEST_F(StallMapTest, EnterAndASingleClickOpenTheHighlightedAreaAndADoubleClickSt
     EXPECT_EQ(form.currentArea(), Plain);
     EXPECT_EQ(form.StallMap->laidOutCount(), 23);
     EXPECT_TRUE(prompter.prompts().isEmpty());
+
+    // F10 opens the menu bar at its first entry.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(form.MainMenu->activeAction(), form.MenuColor);
 }
 
 TEST_F(StallMapTest, AnAreaTableMissingFromTheCatalogueOpensAnEmptyWindowAfterSayingSo)

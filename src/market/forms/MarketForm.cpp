@@ -12,6 +12,7 @@
 #include "platform/error/AppError.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/FormDialogs.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 #include "reports/DateRec.h"
@@ -98,6 +99,7 @@ TMarketForm::TMarketForm(QWidget* parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
+    ui::openMenuBarOnF10(*this, *MainMenu);
     connect(MenuColor, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuColorClick));
     connect(MenuChart, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuChartClick));
     connect(MenuLocate, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuLocateClick));

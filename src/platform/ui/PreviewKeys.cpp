@@ -1,10 +1,10 @@
 #include "platform/ui/PreviewKeys.h"
 
+#include "platform/ui/KeyboardReach.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace dorvex::ui {
 
@@ -52,10 +52,7 @@ private:
 
 void givePreviewKeys(QWidget& preview, std::function<void(Qt::Key)> turn)
 {
-    // Tool bars leave their buttons out of the Tab chain.
-    for (QToolBar* bar : preview.findChildren<QToolBar*>())
-        for (QToolButton* button : bar->findChildren<QToolButton*>())
-            button->setFocusPolicy(Qt::TabFocus);
+    reachToolBarsByTab(preview);
     new PageKeyFilter(preview, std::move(turn));
 }
 

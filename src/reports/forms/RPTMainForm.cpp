@@ -6,6 +6,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormDialogs.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 #include "reports/ReportCatalogue.h"
@@ -43,6 +44,8 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     buildToolBar();
     buildMenu();
+    ui::reachToolBarsByTab(*this);
+    ui::openMenuBarOnF10(*this, *MainMenu);
 
     TDataModules& modules = DataModules();
     DBGridRptSet->setDataSource(&modules.Source_Rpt_Set);
