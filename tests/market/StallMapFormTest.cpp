@@ -10,6 +10,7 @@
 #include "reports/forms/ChartForm.h"
 #include "support/UncaughtEvents.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
