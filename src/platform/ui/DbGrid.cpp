@@ -77,13 +77,13 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
-    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (!control || !tab) {
         QTableView::keyPressEvent(event);
         return;
     }
-    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    const bool back = event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
     const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
     if (next.isValid())
         setCurrentIndex(next);

@@ -29,7 +29,7 @@ protected:
         if (!widget || !window_ || (widget != window_ && !window_->isAncestorOf(widget)))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         switch (key->key()) {
         case Qt::Key_PageDown:
