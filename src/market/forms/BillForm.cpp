@@ -128,6 +128,27 @@ TBillForm::TBillForm(std::unique_ptr<market::BillBook> book, BillFormSetup setup
     }
     updateButtons();
     resize(900, 560);
+    followScreenInTabOrder();
+}
+
+void TBillForm::followScreenInTabOrder()
+{
+    // Created in another order than shown: Tab goes as the eye does, the bar, the number, the
+    // lines, then the buttons below them.
+    QList<QWidget*> chain;
+    const auto add = [&chain](QWidget* area) {
+        for (QWidget* control : area->findChildren<QWidget*>())
+            if (control->focusPolicy() & Qt::TabFocus)
+                chain.append(control);
+    };
+    for (QWidget* control : {static_cast<QWidget*>(BtnNewBill), static_cast<QWidget*>(BtnSaveBill)})
+        chain.append(control);
+    add(Navigator);
+    chain << BtnDeleteBill << BtnSettings << NumberEdit;
+    add(LineGrid);
+    chain << BtnAdd << BtnDelete << BtnCancel << BtnSave << BtnPreview << BtnPrint << BtnExit;
+    for (qsizetype k = 1; k < chain.size(); ++k)
+        setTabOrder(chain[k - 1], chain[k]);
 }
 
 TBillForm::~TBillForm() = default;

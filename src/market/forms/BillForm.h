@@ -115,6 +115,7 @@ private:
     QWidget* buildLines();
     QWidget* buildSignatories();
     void lineEndEnter();
+    void followScreenInTabOrder();
     void updateButtons();
     QString printTitle() const;
 
