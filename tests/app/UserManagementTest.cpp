@@ -353,6 +353,7 @@ TEST_F(UserManagementTest, EnterWalksThePasswordBoxesAndAnEmptyNewOneIsAskedFirs
               QStringLiteral("admin"));
 
     prompter.answer(ui::Answer::Yes).answer(ui::Answer::Ok);
+    dialog.OkBtn->setFocus();
     QTest::keyClick(dialog.OkBtn, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
