@@ -73,6 +73,7 @@ TEST(EnterAsTab, EnterPressesAFocusedButtonAndOnlyOnce)
     int tools = 0;
     QObject::connect(tool, &QToolButton::clicked, tool, [&tools] { ++tools; });
     tool->setFocusPolicy(Qt::StrongFocus);
+    tool->show();
     const struct
     {
         QAbstractButton* button;
