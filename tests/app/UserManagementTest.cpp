@@ -218,7 +218,8 @@ TEST_F(UserManagementTest, KeysWalkTheBoxesAddAUserAndEscAsksAboutAnUnsavedChang
     prompter.answer(ui::Answer::Yes);
     QTest::keyClick(dialog.PASS_Edit, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '小王'")), QStringLiteral("operx"));
+    // Entering the masked box selected the old password: what is typed replaces it.
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '小王'")), QStringLiteral("x"));
 
     dialog.show();
     QApplication::setActiveWindow(&dialog);
