@@ -117,23 +117,12 @@ TEST_F(OwnerFormTest, LeavingStartTermAndIndustryDerivesTheLease)
     EXPECT_EQ(question.buttons, Buttons::YesNoCancel);
 }
 
-TEST_F(OwnerFormTest, EnterWalksToExitAndPressesItTabReachesClear)
+TEST_F(OwnerFormTest, TabReachesClearAfterExit)
 {
     auto form = openOn(QStringLiteral("1"));
     form->BtnExit->setFocus();
     QTest::keyClick(form->BtnExit, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->BtnClear);
-
-    // Through every field by Enter: 退出 is reached and Enter presses it.
-    form->SFZH_Edit->setFocus();
-    for (int step = 0; step < 20 && QApplication::focusWidget() != form->BtnExit; ++step)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), form->BtnExit);
-    EXPECT_TRUE(form->isVisible());
-    prompter.answer(Answer::No); // passing the lease boxes recomputed the lease
-    QTest::keyClick(form->BtnExit, Qt::Key_Return);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(), QStringLiteral("张三"));
 }
 
 TEST_F(OwnerFormTest, EscAndCancelOnTheSaveQuestionKeepTheFormAndWhatWasTyped)
@@ -370,21 +359,22 @@ TEST_F(OwnerFormTest, TheMapShowsTheNewIndustrysColourAndAClearedStallAsFree)
     EXPECT_EQ(map.Panels[1]->text(), QStringLiteral("空摊位数：2 个"));
 }
 
-TEST_F(OwnerFormTest, EnterGoesThroughTheTypedFieldsInOrderAndPressesNoButton)
+TEST_F(OwnerFormTest, EnterGoesThroughTheTypedFieldsInOrderAndPressesExit)
 {
     auto form = openOn(QStringLiteral("1"));
     const QList<QWidget*> order{form->SFZH_Edit, form->YZXM_Edit, form->XB_Box,   form->NL_Edit,
                                 form->LXDZ_Edit, form->LXDH_Edit, form->CSHY_Box, form->KSRQ_Edit,
-                                form->ZYQX_Edit, form->BtnExit,   form->SFZH_Edit};
+                                form->ZYQX_Edit, form->BtnExit};
     form->SFZH_Edit->setFocus();
     for (int step = 1; step < order.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), order[step]) << step;
     }
     EXPECT_TRUE(form->isVisible());
-    // Passing through the start date started the edit; closing asks.
+    // Passing through the start date started the edit; Enter on 退出 presses it, and closing asks.
     EXPECT_TRUE(rows().isEditing());
     prompter.answer(Answer::No);
-    form->reject();
+    QTest::keyClick(form->BtnExit, Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(), QStringLiteral("张三"));
 }

@@ -136,9 +136,10 @@ void TBillForm::followScreenInTabOrder()
     // Created in another order than shown: Tab goes as the eye does, the bar, the number, the
     // lines, then the buttons below them.
     QList<QWidget*> chain;
-    const auto add = [&chain](QWidget* area) {
+    const auto add = [this, &chain](QWidget* area) {
+        // A drop-down's list is a window of its own, not a stop of this one.
         for (QWidget* control : area->findChildren<QWidget*>())
-            if (control->focusPolicy() & Qt::TabFocus)
+            if ((control->focusPolicy() & Qt::TabFocus) && control->window() == this)
                 chain.append(control);
     };
     for (QWidget* control : {static_cast<QWidget*>(BtnNewBill), static_cast<QWidget*>(BtnSaveBill)})
