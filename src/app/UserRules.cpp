@@ -109,4 +109,9 @@ QString passwordChangedMessage(const QString& userName)
     return userName + QStringLiteral("用户登录的口令已经被成功改变！\n");
 }
 
+QString emptyNewPasswordQuestion(const QString& userName)
+{
+    return QStringLiteral("新密码是空的：以后不输入密码也能以“%1”登录。\n确定要使用空密码吗？").arg(userName);
+}
+
 } // namespace dorvex

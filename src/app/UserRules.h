@@ -40,5 +40,7 @@ PasswordCheck checkPasswordChange(const QString& expectedOld, const QString& typ
 // How a password is stored by the password change and expected by it: trimmed, in capitals.
 QString changedPassword(const QString& text);
 QString passwordChangedMessage(const QString& userName);
+// Asked before an empty new password is stored: anyone could then log in as the user.
+QString emptyNewPasswordQuestion(const QString& userName);
 
 } // namespace dorvex

@@ -46,6 +46,8 @@ public:
 
     db::QueryCursor& bills() { return bills_; }
     db::QueryCursor& lines() { return lines_; }
+    // The bill has room for one more line.
+    bool hasRoomForLine() const { return lines_.isActive() && lines_.recordCount() < tables_.lineLimit; }
     db::DataSource& billSource() { return billSource_; }
     db::DataSource& lineSource() { return lineSource_; }
 

@@ -3,6 +3,7 @@
 
 #include "app/ConfigFiles.h"
 #include "app/DatabaseFiles.h"
+#include "app/DesktopTexts.h"
 #include "app/Login.h"
 #include "app/MacroTable.h"
 #include "app/RestoreChannel.h"
@@ -357,6 +358,7 @@ TEST_F(DesktopTest, StartUpWithNothingDueIsSilentAndClosingClosesBothDatabases)
     desktop.CompleteStartUp();
     EXPECT_TRUE(prompter.prompts().isEmpty());
     modules.UserADOConnection.ensureOpen();
+    prompter.answer(ui::Answer::Yes);
     desktop.menuItem(QStringLiteral("退出"))->trigger();
     EXPECT_FALSE(modules.SysADOConnection.isOpen());
     EXPECT_FALSE(modules.UserADOConnection.isOpen());
@@ -383,6 +385,41 @@ TEST_F(DesktopTest, TheStartButtonOpensTheMenuWithItsSideBandAndARightClickWitho
     EXPECT_TRUE(desktop.StartMenu->isVisible());
     EXPECT_FALSE(desktop.StartMenu->sideBand());
     desktop.StartMenu->hide();
+}
+
+TEST_F(DesktopTest, KeysOnTheExitButtonAskFirstAndEnterPressesShortcutButtons)
+{
+    logInAs(DeveloperUserName, DeveloperLevel);
+    int opened = 0;
+    DesktopCommands commands = MakeDesktopCommands();
+    commands.windows.insert(QStringLiteral("收据查询"), [&opened] { ++opened; });
+    TFormSys desktop(std::move(commands));
+    desktop.resize(1024, 768);
+    desktop.show();
+    QApplication::setActiveWindow(&desktop);
+
+    QToolButton* shortcut = desktop.shortcutButton(QStringLiteral("收据查询"));
+    shortcut->setFocus();
+    QTest::keyClick(shortcut, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+
+    // Space or Enter on the exit button asks, and Enter in the question (its default) is No.
+    QToolButton* exit = desktop.QuickLaunchButtons.last();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        exit->setFocus();
+        prompter.answer(ui::Answer::No);
+        QTest::keyClick(exit, key);
+        EXPECT_TRUE(desktop.isVisible());
+        EXPECT_TRUE(modules.SysADOConnection.isOpen());
+    }
+    ASSERT_EQ(prompter.prompts().size(), 2);
+    EXPECT_EQ(prompter.prompts().back().text, QuitQuestion);
+    EXPECT_EQ(prompter.prompts().back().buttons, ui::Buttons::YesNoDefaultNo);
+
+    prompter.answer(ui::Answer::Yes);
+    QTest::keyClick(exit, Qt::Key_Space);
+    EXPECT_FALSE(desktop.isVisible());
+    EXPECT_FALSE(modules.SysADOConnection.isOpen());
 }
 
 TEST_F(DesktopTest, TheAboutBoxClosesOnAClick)

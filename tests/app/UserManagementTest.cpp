@@ -16,10 +16,12 @@
 #include "platform/ui/DbNavigator.h"
 #include "support/Typing.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace dorvex;
@@ -144,6 +146,7 @@ TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
     ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
     EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("操作员"));
     EXPECT_EQ(dialog.PASS_Edit->text(), QStringLiteral("oper"));
+    EXPECT_EQ(dialog.PASS_Edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.users().state(), db::DataSet::State::Edit);
 
     // The last operator becomes a query user: his node moves and the operators' level goes.
@@ -163,9 +166,15 @@ TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
     EXPECT_EQ(stored(QStringLiteral("SELECT UserType FROM Users WHERE UserName = 'O''Brien'")),
               QStringLiteral("查询用户"));
 
-    // A new user without a level sits under a level with an empty caption.
+    // A new user starts on the lowest level.
     dialog.Navigator->doAction(ui::DbNavigator::Button::Insert);
     dialog.users().fieldByName(QStringLiteral("UserName"))->setValue(QStringLiteral("新人"));
+    dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
+    EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[O'Brien*,新人*,查询员*];管理员级[管理员*]"));
+
+    // A user without a level sits under a level with an empty caption.
+    ASSERT_TRUE(dialog.selectUser(path("查询用户", "新人")));
+    dialog.users().fieldByName(QStringLiteral("UserType"))->setValue(QString());
     dialog.Navigator->doAction(ui::DbNavigator::Button::Post);
     EXPECT_EQ(shape(dialog.tree()), QStringLiteral("[新人*];查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
 
@@ -176,6 +185,50 @@ TEST_F(UserManagementTest, TheTreeFollowsReLevelRenameNewAndDeletedUsers)
     dialog.Navigator->doAction(ui::DbNavigator::Button::Delete);
     EXPECT_EQ(shape(dialog.tree()), QStringLiteral("查询用户[O'Brien*,查询员*];管理员级[管理员*]"));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users")), QStringLiteral("3"));
+}
+
+TEST_F(UserManagementTest, KeysWalkTheBoxesAddAUserAndEscAsksAboutAnUnsavedChange)
+{
+    TMangerDlg dialog;
+    dialog.LoadUsers();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.selectUser(path("操作员级", "操作员")));
+    QTest::qWait(0); // the tree hands the choice on once the event loop runs
+
+    // Enter leaves the name for the password box: the password is not typed onto the name.
+    dialog.YHMC_Edit->setFocus();
+    dialog.YHMC_Edit->selectAll();
+    test::typeText(dialog.YHMC_Edit, QStringLiteral("小王"));
+    QTest::keyClick(dialog.YHMC_Edit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.PASS_Edit);
+    QTest::keyClicks(dialog.PASS_Edit, QStringLiteral("x"));
+    EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("小王"));
+
+    // Esc with the change unsaved asks; Cancel keeps the window and what was typed.
+    prompter.answer(ui::Answer::Cancel);
+    QTest::keyClick(dialog.PASS_Edit, Qt::Key_Escape);
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().front().buttons, ui::Buttons::YesNoCancel);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.YHMC_Edit->text(), QStringLiteral("小王"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = '小王'")), QStringLiteral("0"));
+
+    // Yes saves it; Enter on the focused + adds a user on the lowest level.
+    prompter.answer(ui::Answer::Yes);
+    QTest::keyClick(dialog.PASS_Edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    // Entering the masked box selected the old password: what is typed replaces it.
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '小王'")), QStringLiteral("x"));
+
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QToolButton* add = dialog.Navigator->button(ui::DbNavigator::Button::Insert);
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(dialog.users().state(), db::DataSet::State::Insert);
+    EXPECT_EQ(dialog.YHLX_Box->currentText(), QStringLiteral("查询用户"));
+    dialog.users().cancel();
 }
 
 TEST_F(UserManagementTest, AnEmptyOrSecondNameIsRefusedAndTheTreeStaysAsItWas)
@@ -267,8 +320,43 @@ TEST_F(UserManagementTest, PasswordChangeChecksTheOldOneAndStoresTheNewTrimmedIn
     TPassWordDlg again;
     again.LoadUser();
     again.OldEdit->setText(QStringLiteral("n'w"));
-    prompter.answer(ui::Answer::Ok);
+    prompter.answer(ui::Answer::Yes).answer(ui::Answer::Ok);
     again.OkBtnClick();
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
+}
+
+TEST_F(UserManagementTest, EnterWalksThePasswordBoxesAndAnEmptyNewOneIsAskedFirst)
+{
+    TPassWordDlg dialog;
+    dialog.LoadUser();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.OldEdit->setFocus();
+    QTest::keyClicks(dialog.OldEdit, QStringLiteral("admin"));
+    // Enter in each box only moves on: nothing is asked or stored before 确定 is reached.
+    for (QWidget* next : {static_cast<QWidget*>(dialog.NewEdit), static_cast<QWidget*>(dialog.ConfirmEdit),
+                          static_cast<QWidget*>(dialog.OkBtn)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // Enter on 确定 presses it; an empty new password is named in a question that defaults to No.
+    prompter.answer(ui::Answer::No);
+    QTest::keyClick(dialog.OkBtn, Qt::Key_Return);
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().front().text, emptyNewPasswordQuestion(QStringLiteral("管理员")));
+    EXPECT_EQ(prompter.prompts().front().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_FALSE(dialog.isHidden() || dialog.result() == QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.NewEdit);
+    EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")),
+              QStringLiteral("admin"));
+
+    prompter.answer(ui::Answer::Yes).answer(ui::Answer::Ok);
+    dialog.OkBtn->setFocus();
+    QTest::keyClick(dialog.OkBtn, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(stored(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = '管理员'")), QString());
 }
 

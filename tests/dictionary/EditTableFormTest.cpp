@@ -306,6 +306,20 @@ TEST_F(EditTableFormTest, ShowTableEditorRunsTheWindowAndExitAsksAboutUnsavedCha
     EXPECT_EQ(table().state(), db::DataSet::State::Browse);
 }
 
+TEST_F(EditTableFormTest, EscUndoesAnEditFirstAndWithNothingToUndoClosesTheWindow)
+{
+    TEditTableForm& editor = open(QStringLiteral("NM_007"));
+    type(QStringLiteral("GQMC"), QStringLiteral("改名"));
+    prompter.answer(Answer::Ok);
+    QTest::keyClick(editor.editBoxes().front(), Qt::Key_Escape);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(table().state(), db::DataSet::State::Browse);
+
+    QTest::keyClick(editor.DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(prompter.prompts().size(), 1);
+}
+
 TEST_F(EditTableFormTest, UndoAndDeleteAsk)
 {
     TEditTableForm& editor = open(QStringLiteral("NM_007"));

@@ -114,7 +114,34 @@ TEST_F(OwnerFormTest, LeavingStartTermAndIndustryDerivesTheLease)
     const test::Prompt question = prompter.prompts().front();
     EXPECT_EQ(question.text, QStringLiteral("数据修改后还没有存盘，要保存吗？"));
     EXPECT_EQ(question.caption, QStringLiteral("提示信息"));
-    EXPECT_EQ(question.buttons, Buttons::YesNo);
+    EXPECT_EQ(question.buttons, Buttons::YesNoCancel);
+}
+
+TEST_F(OwnerFormTest, TabReachesClearAfterExit)
+{
+    auto form = openOn(QStringLiteral("1"));
+    form->BtnExit->setFocus();
+    QTest::keyClick(form->BtnExit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->BtnClear);
+}
+
+TEST_F(OwnerFormTest, EscAndCancelOnTheSaveQuestionKeepTheFormAndWhatWasTyped)
+{
+    auto form = openOn(QStringLiteral("1"));
+    typeAndLeave(form->LXDH_Edit, QStringLiteral("13900000000"), form->SFZH_Edit);
+    // Esc on the form asks; Esc on the question answers Cancel.
+    prompter.answer(Answer::Cancel);
+    QTest::keyClick(form->SFZH_Edit, Qt::Key_Escape);
+    EXPECT_EQ(prompter.prompts().front().buttons, Buttons::YesNoCancel);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(rows().isEditing());
+    EXPECT_EQ(form->LXDH_Edit->text(), QStringLiteral("13900000000"));
+
+    prompter.answer(Answer::Yes);
+    QTest::keyClick(form->SFZH_Edit, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("LXDH")).toString(),
+              QStringLiteral("13900000000"));
 }
 
 TEST_F(OwnerFormTest, RequiredFieldsAreRefusedInTheirOrderUntilAllAreFilled)
@@ -332,21 +359,22 @@ TEST_F(OwnerFormTest, TheMapShowsTheNewIndustrysColourAndAClearedStallAsFree)
     EXPECT_EQ(map.Panels[1]->text(), QStringLiteral("空摊位数：2 个"));
 }
 
-TEST_F(OwnerFormTest, EnterGoesThroughTheTypedFieldsInOrderAndPressesNoButton)
+TEST_F(OwnerFormTest, EnterGoesThroughTheTypedFieldsInOrderAndPressesExit)
 {
     auto form = openOn(QStringLiteral("1"));
     const QList<QWidget*> order{form->SFZH_Edit, form->YZXM_Edit, form->XB_Box,   form->NL_Edit,
                                 form->LXDZ_Edit, form->LXDH_Edit, form->CSHY_Box, form->KSRQ_Edit,
-                                form->ZYQX_Edit, form->BtnExit,   form->SFZH_Edit};
+                                form->ZYQX_Edit, form->BtnExit};
     form->SFZH_Edit->setFocus();
     for (int step = 1; step < order.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), order[step]) << step;
     }
     EXPECT_TRUE(form->isVisible());
-    // Passing through the start date started the edit; closing asks.
+    // Passing through the start date started the edit; Enter on 退出 presses it, and closing asks.
     EXPECT_TRUE(rows().isEditing());
     prompter.answer(Answer::No);
-    form->reject();
+    QTest::keyClick(form->BtnExit, Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stallValue(Plain, QStringLiteral("1"), QStringLiteral("YZXM")).toString(), QStringLiteral("张三"));
 }

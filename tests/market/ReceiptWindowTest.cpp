@@ -272,6 +272,30 @@ TEST_F(ReceiptWindowTest, PrintingSavesFirstAndRefusesAmountsPastTheForm)
         << prompter.messages().front().toStdString();
 }
 
+TEST_F(ReceiptWindowTest, TabFollowsTheScreenAndEnterAfterALineGoesOn)
+{
+    auto form = openForm();
+    QApplication::setActiveWindow(form.get());
+    addBill(*form, QStringLiteral("R1"));
+    // From the number Tab goes into the lines.
+    form->NumberEdit->setFocus();
+    QTest::keyClick(form->NumberEdit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->currentChoice());
+
+    // Enter walks the line and at its end saves it and goes on to 增加.
+    choose(*form, QStringLiteral("罚款"));
+    typeIntoLine(*form, QStringLiteral("SL"), QStringLiteral("2"));
+    typeIntoLine(*form, QStringLiteral("DJ"), QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->lineControl(0, QStringLiteral("BZ")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form->book().lineEditing());
+    EXPECT_EQ(QApplication::focusWidget(), form->BtnAdd);
+    // Back from 增加 into the lines, not to the boxes above them.
+    QTest::keyClick(form->BtnAdd, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(form->LineGrid->isAncestorOf(QApplication::focusWidget()));
+}
+
 TEST_F(ReceiptWindowTest, CtrlBreakAbandonsTheLineAndTheWindowOpensFromItsEntry)
 {
     auto form = openForm();

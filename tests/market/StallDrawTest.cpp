@@ -14,11 +14,13 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 
 using namespace dorvex;
 using namespace dorvex::market;
@@ -448,6 +450,47 @@ TEST_F(StallDrawTest, TheWindowKeepsTheSelectedStallsAcrossAreasAndSavesWithTheC
     EXPECT_EQ(owner(lines[0].section(QLatin1Char('$'), 0, 0),
                     lines[0].section(QLatin1Char('$'), 1).section(QStringLiteral("  "), 0, 0)),
               QStringLiteral("乙"));
+}
+
+TEST_F(StallDrawTest, KeysPressTheButtonsTabLeavesTheApplicantsAndEscAsksBeforeLosingWork)
+{
+    for (const char* number : {"1", "2"})
+        addStall(Quoted, QString::fromLatin1(number));
+    addApplicant(Quoted, QStringLiteral("1"), QStringLiteral("甲"));
+    TStallDrawForm form(DrawMode::Single);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    // Enter on a focused button presses it.
+    form.BtnAddAll->setFocus();
+    QTest::keyClick(form.BtnAddAll, Qt::Key_Return);
+    EXPECT_EQ(form.selectedEntries().size(), 2);
+    // Tab leaves the applicant grid.
+    form.ApplicantGrid->setFocus();
+    QTest::keyClick(form.ApplicantGrid, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form.ApplicantGrid);
+
+    // Esc with stalls chosen asks; No (its default) keeps the window and the lists.
+    prompter.answer(ui::Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(prompter.prompts().size(), 1);
+    EXPECT_EQ(prompter.prompts().back().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.selectedEntries().size(), 2);
+
+    // After a draw Esc offers to save it; Cancel keeps the result, No leaves it unsaved.
+    form.BtnDraw->setFocus();
+    QTest::keyClick(form.BtnDraw, Qt::Key_Return);
+    ASSERT_EQ(form.resultLines().size(), 1);
+    prompter.answer(ui::Answer::Cancel);
+    QTest::keyClick(form.BtnDraw, Qt::Key_Escape);
+    EXPECT_EQ(prompter.prompts().back().buttons, ui::Buttons::YesNoCancel);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.resultLines().size(), 1);
+    prompter.answer(ui::Answer::No);
+    QTest::keyClick(form.BtnDraw, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(owner(Quoted, QStringLiteral("1")) + owner(Quoted, QStringLiteral("2")), QString());
 }
 
 TEST_F(StallDrawTest, TooFewStallsInTheWindowIsTheErrorAndNothingMoves)

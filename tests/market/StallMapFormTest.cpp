@@ -10,9 +10,11 @@
 #include "reports/forms/ChartForm.h"
 #include "support/UncaughtEvents.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -134,7 +136,7 @@ TEST_F(StallMapTest, WithoutAChosenAreaNothingChangesAndAnEmptyAreaShowsNoRate)
     EXPECT_TRUE(form.currentArea().isEmpty());
 
     openArea(form, Quoted);
-    form.AreaList->clearSelection();
+    form.AreaList->setCurrentItem(nullptr);
     expectError([&] { form.AreaListDblClick(); }, NoAreaChosenMessage);
     EXPECT_EQ(form.currentArea(), Quoted);
     EXPECT_EQ(form.StallMap->laidOutCount(), 4);
@@ -145,6 +147,38 @@ TEST_F(StallMapTest, WithoutAChosenAreaNothingChangesAndAnEmptyAreaShowsNoRate)
     EXPECT_EQ(form.Panels[1]->text(), QStringLiteral("空摊位数：0 个"));
     // No rate for no stalls, rather than the previous area's.
     EXPECT_TRUE(form.Panels[2]->text().isEmpty());
+}
+
+TEST_F(StallMapTest, EnterAndASingleClickOpenTheHighlightedAreaAndADoubleClickStillDoes)
+{
+    addAreas();
+    TMarketForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // Tab into the list highlights its first area; the first Enter opens it.
+    form.AreaList->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.AreaList, Qt::Key_Return);
+    EXPECT_EQ(form.currentArea(), Plain);
+    EXPECT_EQ(QApplication::focusWidget(), form.StallMap);
+
+    const auto click = [&form](int row, bool twice) {
+        const QPoint at = form.AreaList->visualItemRect(form.AreaList->item(row)).center();
+        QTest::mouseClick(form.AreaList->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(form.AreaList->viewport(), Qt::LeftButton, {}, at);
+    };
+    click(1, false);
+    EXPECT_EQ(form.currentArea(), Quoted);
+    EXPECT_EQ(form.StallMap->laidOutCount(), 4);
+    click(0, true);
+    EXPECT_EQ(form.currentArea(), Plain);
+    EXPECT_EQ(form.StallMap->laidOutCount(), 23);
+    EXPECT_TRUE(prompter.prompts().isEmpty());
+
+    // F10 opens the menu bar at its first entry.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_EQ(form.MainMenu->activeAction(), form.MenuColor);
 }
 
 TEST_F(StallMapTest, AnAreaTableMissingFromTheCatalogueOpensAnEmptyWindowAfterSayingSo)
@@ -251,7 +285,7 @@ TEST_F(StallMapTest, ErrorsOfClicksAndKeysAreShownWithoutPassingThroughQt)
     const Case cases[] = {
         {"Enter on the area list with no area chosen",
          [&] {
-             form.AreaList->clearSelection();
+             form.AreaList->setCurrentItem(nullptr);
              test::keyUncaught(form.AreaList, Qt::Key_Return);
          },
          NoAreaChosenMessage},

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -170,6 +171,43 @@ TEST_F(GridQueryFormTest, SelectedRowsGoToTheClipboardAndATextFileInTheTextForm)
     EXPECT_EQ(dialogs[1].fileName, QStringLiteral("areas.txt"));
     EXPECT_EQ(dialogs[0].caption, QStringLiteral("保存选择的记录到Execl文件"));
     EXPECT_EQ(text::decodeGb(fileBytes(first)), QApplication::clipboard()->text());
+}
+
+TEST_F(GridQueryFormTest, KeysSortByAColumnAndOpenTheDetailMenuToCopy)
+{
+    TGridQueryForm form;
+    open(form, QStringLiteral("NM_007"));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QueryGrid& grid = *form.Grid();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, grid.visibleColumns().first()));
+    const int first = grid.visibleColumns().first();
+
+    // F3 offers the shown columns; choosing one sorts by it, choosing it again turns the order.
+    for (const bool descending : {false, true}) {
+        QTest::keyClick(&grid, Qt::Key_F3);
+        ASSERT_TRUE(grid.sortMenu()->isVisible());
+        QTest::keyClick(grid.sortMenu(), Qt::Key_Down);
+        QTest::keyClick(grid.sortMenu(), Qt::Key_Return);
+        ASSERT_EQ(grid.sortColumns().size(), 1);
+        EXPECT_EQ(grid.sortColumns().first().column, first);
+        EXPECT_EQ(grid.sortColumns().first().descending, descending);
+    }
+
+    // Shift+F10 (or the Menu key) opens the detail menu at the current row; its copy works.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        QTest::keyClick(&grid, key, modifiers);
+        EXPECT_TRUE(form.pmDetail->isVisible());
+        form.pmDetail->hide();
+    }
+    QApplication::clipboard()->clear();
+    grid.selectionModel()->select(grid.currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(&grid, Qt::Key_Menu);
+    for (int step = 0; step < 3; ++step) // 全部展开, 全部收缩, then past the disabled entries
+        QTest::keyClick(form.pmDetail, Qt::Key_Down);
+    QTest::keyClick(form.pmDetail, Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text().split(QStringLiteral("\r\n")).size(), 4);
 }
 
 TEST_F(GridQueryFormTest, ExportsWriteEveryRowWhateverIsSelected)

@@ -145,6 +145,12 @@ TEST_F(ReportManagerTest, GridsShowTheReportsAndTheColumnsOfTheCurrentOneAlsoAft
     }
 }
 
+TEST_F(ReportManagerTest, EscClosesTheManagerAsOtherWindows)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(ReportManagerTest, LocateGoesToTheFirstReportBeginningWithTheTextAndEmptiesTheBox)
 {
     sys(QStringLiteral("INSERT INTO RPT_SET (报表标识) VALUES ('RB02'), ('QA01')"));

@@ -40,6 +40,7 @@ Answer cancelledAnswer(Buttons buttons)
     case Buttons::Ok:
         return Answer::Ok;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return Answer::No;
     case Buttons::OkCancel:
     case Buttons::OkCancelDefaultCancel:

@@ -9,6 +9,7 @@
 #include "app/StartMenuLayout.h"
 #include "app/SysParam.h"
 #include "app/forms/StartMenu.h"
+#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
@@ -84,6 +85,8 @@ TFormSys::TFormSys(DesktopCommands commands, QWidget* parent)
     refreshUserHint();
     ApplyMenuAvailability();
     StartMenu->setSideBand(false);
+    // Enter on a focused shortcut or task bar button presses it, as Space does.
+    new ui::EnterAsTab(this);
 }
 
 void TFormSys::CompleteStartUp()
@@ -148,6 +151,8 @@ QWidget* TFormSys::buildShortcutColumn()
         button->setFixedSize(84, 72);
         button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"
                                              "QToolButton:hover { background: rgba(255,255,255,40); }"
+                                             // Without a border the style draws no focus: show it.
+                                             "QToolButton:focus { border: 1px dotted white; background: rgba(255,255,255,60); }"
                                              "QToolButton:disabled { color: rgba(255,255,255,110); }"));
         connect(button, &QToolButton::clicked, this,
                 ui::showingErrors([this, caption] { runCommand(caption); }));
@@ -192,7 +197,7 @@ QFrame* TFormSys::buildTaskBar()
     }
     connect(QuickLaunchButtons[1], &QToolButton::clicked, this,
             ui::showingErrors(this, &TFormSys::MinimiseProgram));
-    connect(QuickLaunchButtons.last(), &QToolButton::clicked, this, &QWidget::close);
+    connect(QuickLaunchButtons.last(), &QToolButton::clicked, this, ui::showingErrors(this, &TFormSys::QuitProgram));
 
     TaskText = new QLabel(QStringLiteral("  市场管理信息系统"), bar);
     TaskText->setFrameShape(QFrame::StyledPanel);
@@ -251,8 +256,19 @@ void TFormSys::contextMenuEvent(QContextMenuEvent* event)
     StartMenu->popup(event->globalPos());
 }
 
+void TFormSys::QuitProgram()
+{
+    if (ui::prompter().confirmDefaultNo(QuitQuestion))
+        close();
+}
+
 void TFormSys::closeEvent(QCloseEvent* event)
 {
+    // The system's close request (Alt+F4) asks as 退出 does; the program's own close has asked.
+    if (event->spontaneous() && !ui::prompter().confirmDefaultNo(QuitQuestion)) {
+        event->ignore();
+        return;
+    }
     TDataModules& modules = DataModules();
     modules.SysADOConnection.close();
     modules.UserADOConnection.close();

@@ -57,6 +57,9 @@ public:
     void ChooseDataFolder();         // "数据配置"
     void ShowAbout();                // "关于"
     void MinimiseProgram();          // "使系统最小化"
+    // "退出" and the exit button: ends the program after a question whose default is No, so that
+    // a stray key on the button loses nothing open.
+    void QuitProgram();
     // WM_USER+3: restored when minimised, otherwise brought to the front.
     void RestoreOrBringToFront();
     // Answers the restore messages of the channel that start-up claimed for the program folder,

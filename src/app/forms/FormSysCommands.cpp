@@ -31,7 +31,7 @@ void TFormSys::defineCommands(const DesktopCommands& given)
         {QStringLiteral("当前配置"), [this] { ShowCurrentConfiguration(); }},
         {QStringLiteral("数据配置"), [this] { ChooseDataFolder(); }},
         {QStringLiteral("重新登录"), [this] { UserBtnClick(); }},
-        {QStringLiteral("退出"), [this] { close(); }},
+        {QStringLiteral("退出"), [this] { QuitProgram(); }},
     };
     commands_ = given.windows;
     commands_.insert(own);

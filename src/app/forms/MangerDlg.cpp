@@ -7,8 +7,10 @@
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/UnsavedWork.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -64,6 +66,8 @@ TMangerDlg::TMangerDlg(QWidget* parent)
     UserTree->setSelectionMode(QAbstractItemView::SingleSelection);
 
     source_.setDataSet(&users_);
+    // The administrator sets a password; he does not read the user's.
+    PASS_Edit->setPasswordEcho(true);
     YHLX_Box->setPickOnly(true);
     YHLX_Box->addItems(userLevelChoices());
     using Button = ui::DbNavigator::Button;
@@ -84,11 +88,15 @@ TMangerDlg::TMangerDlg(QWidget* parent)
     layout->addWidget(UserTree, 1);
     layout->addLayout(right, 1);
     setFixedSize(520, 320);
+    // Enter moves from box to box and presses a focused navigator button.
+    new ui::EnterAsTab(this);
 
     users_.beforeEdit = [this](db::DataSet&) { pathList_ = currentPath(); };
     users_.beforeDelete = [this](db::DataSet&) { pathList_ = currentPath(); };
-    users_.afterInsert = [this](db::DataSet&) {
+    users_.afterInsert = [this](db::DataSet& users) {
         pathList_.clear();
+        // A new user starts on the lowest level: a slip of the arrow keys gives him less, not more.
+        users.fieldByName(LevelField)->setValue(userLevelChoices().back());
         bindFields(true);
     };
     // The name is checked against the database in the transaction that writes it.
@@ -224,6 +232,15 @@ void TMangerDlg::afterPost()
     pathList_.clear();
     UserTree->expandAll();
     selectNode(node);
+}
+
+void TMangerDlg::reject()
+{
+    if (ui::mayCloseWindow(
+            *this, QStringLiteral("数据修改后还没有存盘，要保存吗？"),
+            [this] { return users_.isEditing() && users_.isModified(); }, [this] { users_.post(); },
+            [this] { users_.cancel(); }))
+        QDialog::reject();
 }
 
 void TMangerDlg::TellDuplicateNames()

@@ -28,7 +28,7 @@ public:
 
     QTreeView* UserTree;
     ui::DbEdit* YHMC_Edit;      // "名称:" UserName
-    ui::DbEdit* PASS_Edit;      // "密码:" PassWord, shown as typed
+    ui::DbEdit* PASS_Edit;      // "密码:" PassWord, masked
     ui::DbComboBox* YHLX_Box;   // "类型:" UserType
     ui::DbNavigator* Navigator; // insert, delete, post, cancel
 
@@ -43,6 +43,8 @@ public:
     // Names taken twice (from before names were kept single) are shown to the administrator once,
     // as the manager opens: he is the one who can put them right here.
     void TellDuplicateNames();
+    // Closing (Esc, the close button) with an unsaved change asks first.
+    void reject() override;
 
 private:
     void bindFields(bool bound);

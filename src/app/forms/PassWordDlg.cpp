@@ -5,6 +5,7 @@
 #include "app/UserRules.h"
 #include "platform/db/Field.h"
 #include "platform/error/AppError.h"
+#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/PasswordBox.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
@@ -58,6 +59,9 @@ TPassWordDlg::TPassWordDlg(QWidget* parent)
     OkBtn->setDefault(true);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 
+    // Enter moves from box to box; only on 确定 itself does it change the password.
+    new ui::EnterAsTab(this);
+
     UserNameLabel->setText(SysParam.CurrentUser.UserName);
     connect(OkBtn, &QPushButton::clicked, this, ui::showingErrors(this, &TPassWordDlg::OkBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -92,6 +96,11 @@ void TPassWordDlg::OkBtnClick()
         throw AppError(NewPasswordMismatchMessage);
     case PasswordCheck::Accepted:
         break;
+    }
+    if (changedPassword(NewEdit->text()).isEmpty() &&
+        !ui::prompter().confirmDefaultNo(emptyNewPasswordQuestion(SysParam.CurrentUser.UserName))) {
+        NewEdit->setFocus();
+        return;
     }
     db::TableCursor& users = DataModules().SysAdoTable;
     users.edit();

@@ -157,7 +157,7 @@ void TEditTableForm::CopyAppend()
 
 void TEditTableForm::Delete()
 {
-    if (ui::prompter().confirmOkCancel(DeleteQuestion))
+    if (ui::prompter().confirmDelete(DeleteQuestion))
         cursor().deleteRecord();
 }
 
@@ -211,9 +211,8 @@ void TEditTableForm::reject()
 
 void TEditTableForm::keyPressEvent(QKeyEvent* event)
 {
-    // Esc is Undo here, never a way out of the window.
-    if (event->key() == Qt::Key_Escape)
-        return;
+    // Esc undoes an edit first (handleWindowKey takes it then); with nothing to undo it closes the
+    // window, as Esc does everywhere.
     QDialog::keyPressEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/ShowingErrors.h"
 
@@ -125,6 +126,9 @@ TBillAdjustForm::TBillAdjustForm(QWidget* parent)
     layout->addLayout(offsetRow);
     layout->addWidget(StatusBar);
     resize(860, 520);
+
+    ui::reachToolBarsByTab(*this);
+    ui::openMenuBarOnF10(*this, *menus);
 
     connect(ActPrint, &QAction::triggered, this, ui::showingErrors(this, &TBillAdjustForm::ActPrintClick));
     connect(ActExit, &QAction::triggered, this, &QDialog::reject);

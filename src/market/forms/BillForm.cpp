@@ -9,8 +9,8 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbPanelGrid.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/UnsavedWork.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/FieldDataLink.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
@@ -107,12 +107,6 @@ TBillForm::TBillForm(std::unique_ptr<market::BillBook> book, BillFormSetup setup
 
     // Enter runs in an event filter inside Qt's key dispatch: its errors stop here, like a click's.
     enterAsTab_->setAction(NumberEdit, ui::showingErrors([this] { NumberEditEnter(); }));
-    // Enter on a button presses it, as the keyboard user expects after the focus was sent there.
-    for (QAbstractButton* button : findChildren<QAbstractButton*>())
-        enterAsTab_->setAction(button, ui::showingErrors([button] {
-            if (button->isEnabled())
-                button->click();
-        }));
 
     connect(BtnNewBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnNewBillClick));
     connect(BtnSaveBill, &QPushButton::clicked, this, ui::showingErrors(this, &TBillForm::BtnSaveBillClick));
@@ -134,6 +128,28 @@ TBillForm::TBillForm(std::unique_ptr<market::BillBook> book, BillFormSetup setup
     }
     updateButtons();
     resize(900, 560);
+    followScreenInTabOrder();
+}
+
+void TBillForm::followScreenInTabOrder()
+{
+    // Created in another order than shown: Tab goes as the eye does, the bar, the number, the
+    // lines, then the buttons below them.
+    QList<QWidget*> chain;
+    const auto add = [this, &chain](QWidget* area) {
+        // A drop-down's list is a window of its own, not a stop of this one.
+        for (QWidget* control : area->findChildren<QWidget*>())
+            if ((control->focusPolicy() & Qt::TabFocus) && control->window() == this)
+                chain.append(control);
+    };
+    for (QWidget* control : {static_cast<QWidget*>(BtnNewBill), static_cast<QWidget*>(BtnSaveBill)})
+        chain.append(control);
+    add(Navigator);
+    chain << BtnDeleteBill << BtnSettings << NumberEdit;
+    add(LineGrid);
+    chain << BtnAdd << BtnDelete << BtnCancel << BtnSave << BtnPreview << BtnPrint << BtnExit;
+    for (qsizetype k = 1; k < chain.size(); ++k)
+        setTabOrder(chain[k - 1], chain[k]);
 }
 
 TBillForm::~TBillForm() = default;
@@ -291,7 +307,7 @@ void TBillForm::BtnDeleteBillClick()
         return;
     }
     const QString number = book_->currentNumber();
-    if (!ui::prompter().confirmOkCancel(
+    if (!ui::prompter().confirmDelete(
             QStringLiteral("确定要删除票据“%1”和它的全部明细吗？").arg(number)))
         return;
     book_->deleteBill();
@@ -340,7 +356,17 @@ void TBillForm::choiceMade(const QString&) {}
 void TBillForm::lineEndEnter()
 {
     book_->saveLine();
-    (setup_.mode == ManageModeType::Invoices ? BtnPreview : BtnAdd)->setFocus(Qt::OtherFocusReason);
+    // On to the next line's first box; after the last line to 增加 (Enter there adds one), and
+    // when the bill is full to 预览票据.
+    db::DataSet& lines = book_->lines();
+    if (lines.recNo() < lines.recordCount()) {
+        lines.next();
+        if (ui::DbComboBox* choice = currentChoice()) {
+            choice->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    (book_->hasRoomForLine() ? BtnAdd : BtnPreview)->setFocus(Qt::OtherFocusReason);
 }
 
 QString TBillForm::printTitle() const
@@ -368,35 +394,11 @@ void TBillForm::BtnPrintClick()
     ui::printWithNotice(page.printJob(printTitle()));
 }
 
-void TBillForm::handOverTypedText()
-{
-    for (ui::FieldDataLink* link : findChildren<ui::FieldDataLink*>())
-        if (link->isModified() && link->showsCurrentRecord())
-            link->updateRecord();
-}
-
 bool TBillForm::FormCloseQuery()
 {
-    try {
-        handOverTypedText();
-        if (!book_->hasUnsavedWork())
-            return true;
-        switch (ui::prompter().message(ui::MessageKind::Question, QStringLiteral("票据还没有保存，要保存吗？"),
-                                       ui::DefaultCaption, ui::Buttons::YesNoCancel)) {
-        case ui::Answer::Yes:
-            book_->saveAll();
-            return true;
-        case ui::Answer::No:
-            book_->discardAll();
-            return true;
-        default:
-            return false;
-        }
-    } catch (const std::exception& error) {
-        // The close is refused here, so the error is shown here too; the edit stays as typed.
-        ui::showError(error);
-        return false;
-    }
+    return ui::mayCloseWindow(
+        *this, QStringLiteral("票据还没有保存，要保存吗？"), [this] { return book_->hasUnsavedWork(); },
+        [this] { book_->saveAll(); }, [this] { book_->discardAll(); });
 }
 
 void TBillForm::reject()

@@ -115,7 +115,7 @@ private:
     QWidget* buildLines();
     QWidget* buildSignatories();
     void lineEndEnter();
-    void handOverTypedText();
+    void followScreenInTabOrder();
     void updateButtons();
     QString printTitle() const;
 

@@ -12,6 +12,7 @@
 #include "platform/error/AppError.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/FormDialogs.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 #include "reports/DateRec.h"
@@ -98,14 +99,22 @@ TMarketForm::TMarketForm(QWidget* parent)
     resize(1024, 720);
     setWindowState(Qt::WindowMaximized);
 
+    ui::openMenuBarOnF10(*this, *MainMenu);
     connect(MenuColor, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuColorClick));
     connect(MenuChart, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuChartClick));
     connect(MenuLocate, &QAction::triggered, this, ui::showingErrors(this, &TMarketForm::MenuLocateClick));
     connect(MenuByExpiry, &QAction::toggled, this,
             ui::showingErrors(this, &TMarketForm::setColouredByExpiry));
     connect(MenuExit, &QAction::triggered, this, &QDialog::reject);
+    // A single click opens an area as a double click does; the click of a double click has
+    // opened it already.
+    connect(AreaList, &QListWidget::itemClicked, this, ui::showingErrors(this, &TMarketForm::AreaListDblClick));
     connect(AreaList, &QListWidget::itemDoubleClicked, this,
-            ui::showingErrors(this, &TMarketForm::AreaListDblClick));
+            ui::showingErrors([this](QListWidgetItem* item) {
+                if (item->text() != currentArea_)
+                    AreaListDblClick();
+                StallMap->setFocus();
+            }));
     connect(StallMap, &TStallMapView::stallActivated, this, ui::showingErrors(this, &TMarketForm::StallClick));
 
     // Without the area list the window still opens, empty, after saying why.
@@ -133,10 +142,11 @@ void TMarketForm::fillAreas()
 
 void TMarketForm::AreaListDblClick()
 {
-    const QList<QListWidgetItem*> selected = AreaList->selectedItems();
-    if (selected.isEmpty())
+    // The current area is the one the list highlights, whether the mouse or the keys put it there.
+    const QListWidgetItem* chosen = AreaList->currentItem();
+    if (!chosen)
         throw AppError(market::NoAreaChosenMessage);
-    openArea(selected.first()->text(), false);
+    openArea(chosen->text(), false);
     StallMap->setFocus();
 }
 

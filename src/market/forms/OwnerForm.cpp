@@ -10,7 +10,7 @@
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/EnterAsTab.h"
-#include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/UnsavedWork.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 
@@ -75,8 +75,7 @@ TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget*
 
     BtnClear = new QPushButton(QStringLiteral("注销"), this);
     BtnExit = new QPushButton(QStringLiteral("退出"), this);
-    // Tab passes "注销" by; Enter presses no button.
-    BtnClear->setFocusPolicy(Qt::ClickFocus);
+    // Enter presses a button only when it has the focus, never as the window's default.
     for (QPushButton* button : {BtnClear, BtnExit}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -123,7 +122,9 @@ TOwnerForm::TOwnerForm(db::DataSet& stalls, db::Connection& connection, QWidget*
             setTabOrder(previous, control);
         previous = control;
     }
+    // "注销" comes after "退出", so that Enter through the fields never lands on it first.
     setTabOrder(previous, BtnExit);
+    setTabOrder(BtnExit, BtnClear);
     new ui::EnterAsTab(this);
 
     connect(BtnClear, &QPushButton::clicked, this, ui::showingErrors(this, &TOwnerForm::BtnClearClick));
@@ -205,7 +206,7 @@ void TOwnerForm::CSHYExit()
 
 void TOwnerForm::BtnClearClick()
 {
-    if (!ui::prompter().confirmYesNo(ClearQuestion, ClearCaption))
+    if (!ui::prompter().confirmDefaultNo(ClearQuestion, ClearCaption))
         return;
     // Another clerk may have cleared or re-let the stall since the form was read: only the owner
     // shown is cleared, and a refusal keeps what was typed. What was typed goes with the owner:
@@ -238,18 +239,9 @@ bool TOwnerForm::FormCloseQuery()
 {
     if (!stalls_.isActive() || !stalls_.isEditing())
         return true;
-    if (!ui::prompter().confirmYesNo(SaveQuestion)) {
-        stalls_.cancel();
-        return true;
-    }
-    try {
-        saveStall();
-    } catch (const std::exception& error) {
-        // The close is refused here, so the error is shown here too; the row stays in editing.
-        ui::showError(error);
-        return false;
-    }
-    return true;
+    // Esc on the question is Cancel: the window stays with the row as typed.
+    return ui::mayCloseAfterSaveQuestion(
+        SaveQuestion, [this] { saveStall(); }, [this] { stalls_.cancel(); });
 }
 
 void TOwnerForm::reject()

@@ -13,6 +13,7 @@
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
+#include "platform/ui/UnsavedWork.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -273,6 +274,7 @@ void TStallDrawForm::Draw(quint32 seed)
     setEntries(SelectedList, lists.selected);
     updateButtons();
     lastDraw_ = record;
+    resultSaved_ = false;
     StatusBar->showMessage(market::drawRecordLine(record));
     StatusBar->setToolTip(market::drawRecordLines(record).join(QLatin1Char('\n')));
 }
@@ -289,7 +291,21 @@ void TStallDrawForm::BtnSaveClick()
                            SysParam.WorkDate);
     // The stalls are now held by the applicants: saving again is no change by another clerk.
     offered_ = market::readOfferedStalls(connection, offered_.keys());
+    resultSaved_ = true;
     ui::prompter().message(ui::MessageKind::Information, market::DrawSavedMessage, QStringLiteral("提示"));
+}
+
+void TStallDrawForm::reject()
+{
+    if (!resultSaved_) {
+        if (!ui::mayCloseAfterSaveQuestion(
+                QStringLiteral("选号结果还没有保存，要保存吗？"), [this] { BtnSaveClick(); }, [] {}))
+            return;
+    } else if (SelectedList->count() > 0 &&
+               !ui::prompter().confirmDefaultNo(QStringLiteral("选中的摊位列表关闭后不再保留，要退出吗？"))) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void ShowStallDraw(market::DrawMode mode)

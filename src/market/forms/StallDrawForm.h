@@ -62,6 +62,8 @@ public:
     void Draw(quint32 seed);
     void BtnPrintClick();
     void BtnSaveClick();
+    // Closing (退出, Esc) with a result not saved, or with stalls chosen, asks first.
+    void reject() override;
 
 private:
     void fillAreas();
@@ -76,6 +78,7 @@ private:
     std::optional<market::DrawRecord> lastDraw_;
     // Who held each stall when its area's list was filled: the save requires it still.
     market::OfferedStalls offered_;
+    bool resultSaved_ = true;
 };
 
 // The draw window of the mode, modal; freed when it closes.

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QLineEdit>
@@ -62,6 +63,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setMultiSelect(false);
     setRowIndicator(false);
     setReadOnly(true);
+    // A clerk without a mouse must be able to Tab past a grid.
+    setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // The indicator's marks differ in width; the cells must not shift as the state changes.
     int indicatorWidth = 0;
@@ -70,6 +73,21 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     verticalHeader()->setFixedWidth(indicatorWidth + 2 * IndicatorMargin);
     connect(model_, &DataSetModel::currentRowChanged, this, &DbGrid::followCurrentRecord);
     connect(model_, &DataSetModel::contentShapeChanged, this, &DbGrid::fitColumns);
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!control || !tab) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool back = event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+    const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
+    if (next.isValid())
+        setCurrentIndex(next);
+    event->accept();
 }
 
 void DbGrid::fitColumns()

@@ -15,7 +15,8 @@ class DataSetModel;
 // numbers right-aligned, display formats applied, columns as wide as what they hold. The grid's current row
 // follows the data set's current record and moves it when the user picks another row. Read-only unless
 // editing is switched on; a value typed into a cell reaches the field when the cell is
-// left and before a post.
+// left and before a post. Tab leaves the grid for the next control; arrows and Ctrl+Tab move
+// from cell to cell.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followCurrentRecord(int row);

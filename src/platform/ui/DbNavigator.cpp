@@ -97,7 +97,7 @@ void DbNavigator::doAction(Button which)
         set->insert();
         break;
     case Button::Delete:
-        if (!deleteQuestion_.isEmpty() && !prompter().confirmOkCancel(deleteQuestion_))
+        if (!deleteQuestion_.isEmpty() && !prompter().confirmDelete(deleteQuestion_))
             return;
         set->deleteRecord();
         break;
@@ -114,6 +114,10 @@ void DbNavigator::doAction(Button which)
 
 void DbNavigator::refreshButtons()
 {
+    QToolButton* focused = nullptr;
+    for (QToolButton* button : std::as_const(buttons_))
+        if (button->hasFocus())
+            focused = button;
     const db::DataSet* set = source_ ? source_->dataSet() : nullptr;
     const bool active = set && set->isActive();
     const bool editing = active && set->isEditing();
@@ -131,6 +135,29 @@ void DbNavigator::refreshButtons()
     buttons_[Button::Delete]->setEnabled(canModify && browsing && !set->isEmpty());
     buttons_[Button::Post]->setEnabled(editing);
     buttons_[Button::Cancel]->setEnabled(editing);
+    if (focused && !focused->isEnabled())
+        keepFocusAfter(focused);
+}
+
+void DbNavigator::keepFocusAfter(QToolButton* disabled)
+{
+    // Qt hands the focus of a button that goes disabled to the next control, which may be a
+    // delete button: the nearest usable navigator button takes it instead, never Delete.
+    const QList<ButtonLook>& all = looks();
+    qsizetype from = 0;
+    while (from < all.size() && buttons_.value(all[from].button) != disabled)
+        ++from;
+    for (qsizetype distance = 1; distance < all.size(); ++distance) {
+        for (const qsizetype at : {from + distance, from - distance}) {
+            if (at < 0 || at >= all.size() || all[at].button == Button::Delete)
+                continue;
+            QToolButton* candidate = buttons_.value(all[at].button);
+            if (candidate->isEnabled() && visible_.testFlag(all[at].button)) {
+                candidate->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
 }
 
 } // namespace dorvex::ui

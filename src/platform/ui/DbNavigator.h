@@ -52,6 +52,7 @@ public:
 
 private:
     void refreshButtons();
+    void keepFocusAfter(QToolButton* disabled);
 
     QPointer<db::DataSource> source_;
     QList<QMetaObject::Connection> sourceConnections_;

@@ -1,9 +1,13 @@
 #include "platform/ui/EnterAsTab.h"
 
+#include "platform/ui/DbGrid.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace dorvex::ui {
 
@@ -19,6 +23,14 @@ bool isPlainEnter(const QKeyEvent& key)
 bool isMultiLine(QObject* control)
 {
     return qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control);
+}
+
+// A push or tool button: Enter presses it, as Space does. Check and radio boxes are fields.
+QAbstractButton* pressableButton(QObject* control)
+{
+    if (auto* push = qobject_cast<QPushButton*>(control))
+        return push;
+    return qobject_cast<QToolButton*>(control);
 }
 
 } // namespace
@@ -64,7 +76,14 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
     }
     if (isMultiLine(watched))
         return false;
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    if (QAbstractButton* button = pressableButton(watched)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    // In a grid Enter goes to the next cell, which Ctrl+Tab is there (Tab leaves the grid).
+    const Qt::KeyboardModifiers modifiers = qobject_cast<DbGrid*>(watched) ? Qt::ControlModifier : Qt::NoModifier;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, modifiers);
     QCoreApplication::sendEvent(watched, &tab);
     return true;
 }

@@ -10,7 +10,7 @@ class QWidget;
 namespace dorvex::ui {
 
 // Makes Enter move the focus to the next control of one window, as Tab does (in a grid: the
-// next cell). Multi-line text boxes keep their Enter. A control can be given its own action
+// next cell). Multi-line text boxes keep their Enter; a focused push or tool button is pressed. A control can be given its own action
 // instead (Enter in the last field saves, Enter in the last box confirms).
 // Controls created after the filter are covered too. Lives as a child of its window.
 class EnterAsTab : public QObject

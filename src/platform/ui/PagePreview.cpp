@@ -1,5 +1,6 @@
 #include "platform/ui/PagePreview.h"
 
+#include "platform/ui/PreviewKeys.h"
 #include "platform/ui/PrintWindows.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
@@ -61,6 +62,15 @@ PagePreview::PagePreview(print::PrintJob job, QWidget* parent)
     layout->addWidget(status_);
     if (const QScreen* screen = this->screen())
         resize(screen->availableGeometry().size() * 4 / 5);
+
+    givePreviewKeys(*this, [this](Qt::Key key) {
+        if (key == Qt::Key_Home)
+            showPage(0);
+        else if (key == Qt::Key_End)
+            showPage(source_->pageCount() - 1);
+        else
+            showPage(page_ + (key == Qt::Key_PageDown ? 1 : -1));
+    });
 
     // The rest of the pages are laid out a slice at a time, so the window answers meanwhile.
     connect(layout_, &QTimer::timeout, this, ui::showingErrors(this, &PagePreview::layOutSome));
@@ -163,26 +173,6 @@ void PagePreview::savePdf()
         return;
     job_.writePdf(*fileName);
     prompter().information(QStringLiteral("“%1”已保存为PDF文件：%2").arg(job_.title(), QDir::toNativeSeparators(*fileName)));
-}
-
-void PagePreview::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_PageDown:
-        showPage(page_ + 1);
-        return;
-    case Qt::Key_PageUp:
-        showPage(page_ - 1);
-        return;
-    case Qt::Key_Home:
-        showPage(0);
-        return;
-    case Qt::Key_End:
-        showPage(source_->pageCount() - 1);
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace dorvex::ui

@@ -33,7 +33,6 @@ public:
     QImage pageImage() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

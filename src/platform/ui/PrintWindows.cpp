@@ -2,6 +2,7 @@
 
 #include "platform/print/PrintJob.h"
 #include "platform/ui/PagePreview.h"
+#include "platform/ui/PreviewKeys.h"
 #include "platform/ui/Prompter.h"
 #include <QAction>
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 
@@ -54,6 +56,16 @@ void previewPrintJob(const print::PrintJob& job)
             print::PrintJob asSetUp = job;
             asSetUp.setPageLayout(dialog.printer()->pageLayout());
             printWithNotice(asSetUp);
+        });
+    }
+    if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) {
+        givePreviewKeys(dialog, [pages](Qt::Key key) {
+            if (key == Qt::Key_Home)
+                pages->setCurrentPage(1);
+            else if (key == Qt::Key_End)
+                pages->setCurrentPage(pages->pageCount());
+            else
+                pages->setCurrentPage(pages->currentPage() + (key == Qt::Key_PageDown ? 1 : -1));
         });
     }
     prompter().runModal(dialog);

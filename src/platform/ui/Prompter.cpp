@@ -50,6 +50,16 @@ bool Prompter::confirmYesNo(const QString& text, const QString& caption)
     return message(MessageKind::Question, text, caption, Buttons::YesNo) == Answer::Yes;
 }
 
+bool Prompter::confirmDelete(const QString& text, const QString& caption)
+{
+    return message(MessageKind::Question, text, caption, Buttons::OkCancelDefaultCancel) == Answer::Ok;
+}
+
+bool Prompter::confirmDefaultNo(const QString& text, const QString& caption)
+{
+    return message(MessageKind::Question, text, caption, Buttons::YesNoDefaultNo) == Answer::Yes;
+}
+
 std::optional<QString> Prompter::openFileName(const FileDialogRequest& request)
 {
     auto chosen = askOpenFileName(request);

@@ -14,8 +14,9 @@ inline const QString DefaultCaption = QStringLiteral("提示信息");
 
 // Plain: a box with its text and buttons only, no icon.
 enum class MessageKind { Information, Warning, Error, Question, Plain };
-// OkCancelDefaultCancel: for what cannot be undone, Enter answers Cancel.
-enum class Buttons { Ok, OkCancel, OkCancelDefaultCancel, YesNo, YesNoCancel };
+// OkCancelDefaultCancel: for what cannot be undone, Enter answers Cancel. YesNoDefaultNo: for a
+// question whose Yes loses something (quitting, an empty password), Enter answers No.
+enum class Buttons { Ok, OkCancel, OkCancelDefaultCancel, YesNo, YesNoDefaultNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // What a file dialog offers. The filter is written "Description|patterns|Description|patterns",
@@ -54,6 +55,10 @@ public:
     bool confirmOkCancel(const QString& text, const QString& caption = DefaultCaption);
     // A question with Yes and No: true on Yes.
     bool confirmYesNo(const QString& text, const QString& caption = DefaultCaption);
+    // A delete question with OK and Cancel where Enter and Esc answer Cancel: true on OK.
+    bool confirmDelete(const QString& text, const QString& caption = DefaultCaption);
+    // A question with Yes and No where Enter and Esc answer No: true on Yes.
+    bool confirmDefaultNo(const QString& text, const QString& caption = DefaultCaption);
 
     // A file to open or to save to; nullopt when cancelled. The default extension is added
     // to a chosen name without one. Saving asks before overwriting an existing file.

@@ -57,6 +57,7 @@ QList<ButtonChoice> choicesOf(Buttons buttons)
     case Buttons::OkCancelDefaultCancel:
         return {{QMessageBox::Ok, OkText, Answer::Ok}, {QMessageBox::Cancel, CancelText, Answer::Cancel}};
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return {{QMessageBox::Yes, YesText, Answer::Yes}, {QMessageBox::No, NoText, Answer::No}};
     case Buttons::YesNoCancel:
         return {{QMessageBox::Yes, YesText, Answer::Yes},
@@ -72,8 +73,8 @@ Answer runMessageBox(QMessageBox& box, Buttons buttons)
     const QList<ButtonChoice> choices = choicesOf(buttons);
     for (const ButtonChoice& choice : choices)
         box.addButton(choice.button)->setText(choice.text);
-    box.setDefaultButton(buttons == Buttons::OkCancelDefaultCancel ? choices.back().button
-                                                                   : choices.front().button);
+    const bool defaultLast = buttons == Buttons::OkCancelDefaultCancel || buttons == Buttons::YesNoDefaultNo;
+    box.setDefaultButton(defaultLast ? choices.back().button : choices.front().button);
     box.setEscapeButton(choices.back().button);
     const int clicked = box.exec();
     for (const ButtonChoice& choice : choices) {

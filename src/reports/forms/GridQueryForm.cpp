@@ -7,6 +7,7 @@
 #include "platform/db/TableCursor.h"
 #include "platform/error/AppError.h"
 #include "platform/text/GbCodec.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 #include "reports/Biff4Export.h"
@@ -67,6 +68,7 @@ TGridQueryForm::TGridQueryForm(QWidget* parent)
     summary_->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(summary_);
     buildMenus();
+    ui::openMenuBarOnF10(*this, *menuBar_);
 
     connect(groupBox_, &GroupByBox::groupingChanged, this, [this](const QList<int>& columns) {
         if (grid_ != nullptr)

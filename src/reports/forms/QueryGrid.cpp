@@ -4,6 +4,8 @@
 #include "reports/forms/ColumnDragHeader.h"
 #include "reports/forms/QueryGridModel.h"
 
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -61,7 +63,8 @@ QString styleOf(QueryGrid::Look look)
 } // namespace
 
 QueryGrid::QueryGrid(const reports::ExportRows& rows, QWidget* parent)
-    : QTreeView(parent), model_(new QueryGridModel(rows, this)), header_(new ColumnDragHeader(this))
+    : QTreeView(parent), model_(new QueryGridModel(rows, this)), header_(new ColumnDragHeader(this)),
+      sortMenu_(new QMenu(this))
 {
     setHeader(header_);
     setModel(model_);
@@ -74,6 +77,8 @@ QueryGrid::QueryGrid(const reports::ExportRows& rows, QWidget* parent)
     setSortingEnabled(false);
     connect(header_, &ColumnDragHeader::sortClicked, this, &QueryGrid::sortBy);
     connect(header_, &ColumnDragHeader::columnDroppedIn, this, &QueryGrid::showColumn);
+    connect(sortMenu_, &QMenu::triggered, this,
+            [this](QAction* chosen) { sortBy(chosen->data().toInt(), addingToSort_); });
 }
 
 QueryGrid::~QueryGrid() = default;
@@ -210,6 +215,26 @@ void QueryGrid::mouseReleaseEvent(QMouseEvent* event)
     QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid())
         emit detailMenuRequested(event->globalPosition().toPoint());
+}
+
+void QueryGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QRect current = visualRect(currentIndex());
+    const QPoint at = viewport()->mapToGlobal(current.isValid() ? current.bottomLeft() : QPoint(0, 0));
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        emit detailMenuRequested(at);
+        return;
+    }
+    if (event->key() == Qt::Key_F3 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        addingToSort_ = modifiers == Qt::ShiftModifier;
+        sortMenu_->clear();
+        for (const int column : visibleColumns())
+            sortMenu_->addAction(QStringLiteral("按“%1”排序").arg(heading(column)))->setData(column);
+        sortMenu_->popup(at);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 } // namespace dorvex

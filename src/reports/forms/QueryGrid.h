@@ -4,6 +4,8 @@
 #include "reports/GridArrangement.h"
 
 #include <QTreeView>
+
+class QMenu;
 #include <memory>
 
 namespace dorvex {
@@ -58,8 +60,15 @@ signals:
     // The right button came up over rows: the place for the detail menu.
     void detailMenuRequested(const QPoint& globalPosition);
 
+public:
+    // The keys in place of the mouse: the Menu key and Shift+F10 ask for the detail menu at the
+    // current row; F3 offers the shown columns to sort by (Shift+F3 adds one to the sort), as a
+    // click or Shift+click on a heading does.
+    QMenu* sortMenu() const { return sortMenu_; }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rearrange(const QList<int>& grouping, const QList<reports::SortColumn>& sortColumns);
@@ -67,6 +76,8 @@ private:
 
     QueryGridModel* model_;
     ColumnDragHeader* header_;
+    QMenu* sortMenu_;
+    bool addingToSort_ = false;
 };
 
 } // namespace dorvex

@@ -6,7 +6,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormDialogs.h"
-#include "platform/ui/KeepOpenOnEscape.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/ShowingErrors.h"
 #include "reports/ReportCatalogue.h"
@@ -42,9 +42,10 @@ TRPTMainForm::TRPTMainForm(ReportPrinter printReport, QWidget* parent)
     setWindowTitle(QStringLiteral("报表管理器"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
     setWindowState(Qt::WindowMaximized);
-    ui::keepOpenOnEscape(*this);
     buildToolBar();
     buildMenu();
+    ui::reachToolBarsByTab(*this);
+    ui::openMenuBarOnF10(*this, *MainMenu);
 
     TDataModules& modules = DataModules();
     DBGridRptSet->setDataSource(&modules.Source_Rpt_Set);

@@ -8,7 +8,10 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,6 +161,16 @@ TEST(PagePreview, ShowsTheFirstPageAtOnceAndPagesThroughAsTheRestIsLaidOut)
         EXPECT_EQ(preview.currentPage(), pages - 1) << "no page after the last";
         QTest::keyClick(&preview, Qt::Key_Home);
         EXPECT_EQ(preview.currentPage(), 0);
+        // The page area has the focus and would scroll: the keys turn pages there too, and Tab
+        // reaches the tool bar.
+        auto* area = preview.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        QTest::keyClick(area, Qt::Key_PageDown);
+        EXPECT_EQ(preview.currentPage(), 1);
+        QTest::keyClick(area, Qt::Key_PageUp);
+        EXPECT_EQ(preview.currentPage(), 0);
+        for (QToolButton* button : preview.findChild<QToolBar*>()->findChildren<QToolButton*>())
+            EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << button->text().toStdString();
         prompter.answerSaveFile(folder.filePath("preview.pdf")).answer(test::Answer::Ok);
         preview.pdfAction()->trigger();
         preview.reject();

@@ -3,14 +3,17 @@
 #include "platform/db/Field.h"
 #include "platform/db/QueryCursor.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EnterAsTab.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Typing.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace dorvex;
 using namespace dorvex::test;
@@ -122,6 +125,39 @@ TEST(DbGrid, TheCurrentRowFollowsTheCursorAndClickingARowMovesIt)
     QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {}, g.cellCentre(4, 1));
     EXPECT_EQ(g.stalls.recNo(), 5);
     EXPECT_EQ(g.stalls.fieldByName(QStringLiteral("TWBH"))->asString(), QStringLiteral("C1"));
+}
+
+TEST(DbGrid, TabLeavesTheGridWhileCtrlTabAndEnterMoveFromCellToCell)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    StallGrid g;
+    g.grid.setParent(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(&g.grid);
+    layout->addWidget(after);
+    ui::EnterAsTab enterAsTab(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    g.grid.setFocus();
+    g.grid.setCurrentIndex(g.grid.model()->index(0, 0));
+
+    QTest::keyClick(&g.grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(g.grid.currentIndex(), g.grid.model()->index(0, 1));
+    QTest::keyClick(&g.grid, Qt::Key_Return);
+    EXPECT_EQ(g.grid.currentIndex(), g.grid.model()->index(0, 2));
+    QTest::keyClick(&g.grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(g.grid.currentIndex(), g.grid.model()->index(0, 1));
+    EXPECT_EQ(QApplication::focusWidget(), &g.grid);
+
+    QTest::keyClick(&g.grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    g.grid.setFocus();
+    QTest::keyClick(&g.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    g.grid.setParent(nullptr); // the grid belongs to the fixture
 }
 
 TEST(DbGrid, ReadingRowsDoesNotMoveTheCursorOrFireScrollEvents)

@@ -3,6 +3,7 @@
 #include "platform/error/AppError.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,6 +61,24 @@ TEST(DbNavigator, ButtonsFollowThePositionAndTheState)
     EXPECT_TRUE(n.enabled().isEmpty());
 }
 
+TEST(DbNavigator, AButtonThatGoesDisabledHandsTheFocusToTheNearestUsableOneNeverToDelete)
+{
+    StallNavigator n;
+    n.navigator.show();
+    QApplication::setActiveWindow(&n.navigator);
+    n.stalls.setRecNo(2);
+    n.navigator.button(Button::Prior)->setFocus();
+    QTest::keyClick(n.navigator.button(Button::Prior), Qt::Key_Space);
+    EXPECT_EQ(n.stalls.recNo(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), n.navigator.button(Button::Next));
+
+    n.stalls.setRecNo(4);
+    n.navigator.button(Button::Next)->setFocus();
+    QTest::keyClick(n.navigator.button(Button::Next), Qt::Key_Space);
+    EXPECT_EQ(n.stalls.recNo(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), n.navigator.button(Button::Prior));
+}
+
 TEST(DbNavigator, InsertAndCancel)
 {
     StallNavigator n;
@@ -86,7 +105,7 @@ TEST(DbNavigator, DeleteAsksFirst)
 
     ASSERT_EQ(prompter.prompts().size(), 2);
     EXPECT_EQ(prompter.prompts().front().text, QStringLiteral("确定要删除当前记录吗？"));
-    EXPECT_EQ(prompter.prompts().front().buttons, Buttons::OkCancel);
+    EXPECT_EQ(prompter.prompts().front().buttons, Buttons::OkCancelDefaultCancel);
 }
 
 TEST(DbNavigator, ABeforeActionHandlerCanStopTheAction)

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,31 @@ TEST(EnterAsTab, AMultiLineBoxKeepsItsEnter)
 
     EXPECT_EQ(w.window.focusWidget(), w.memo);
     EXPECT_EQ(w.memo->toPlainText(), QStringLiteral("a\n"));
+}
+
+TEST(EnterAsTab, EnterPressesAFocusedButtonAndOnlyOnce)
+{
+    EditingWindow w;
+    auto* tool = w.add<QToolButton>();
+    int tools = 0;
+    QObject::connect(tool, &QToolButton::clicked, tool, [&tools] { ++tools; });
+    tool->setFocusPolicy(Qt::StrongFocus);
+    tool->show();
+    const struct
+    {
+        QAbstractButton* button;
+        const int* presses;
+    } cases[] = {{w.save, &w.saves}, {tool, &tools}};
+    for (const auto& c : cases) {
+        c.button->setFocus();
+        QTest::keyClick(c.button, Qt::Key_Return);
+        EXPECT_EQ(*c.presses, 1);
+        EXPECT_EQ(w.window.focusWidget(), c.button);
+    }
+    w.save->setEnabled(false);
+    w.last->setFocus();
+    QTest::keyClick(w.last, Qt::Key_Return);
+    EXPECT_EQ(w.saves, 1) << "a disabled button is skipped, not pressed";
 }
 
 TEST(EnterAsTab, AControlWithAnActionRunsItInsteadOfMovingOn)

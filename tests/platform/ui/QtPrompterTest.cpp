@@ -75,7 +75,11 @@ TEST(QtPrompter, EscapeGivesCancelOrNo)
         Buttons buttons;
         Answer answer;
     } cases[] = {
-        {Buttons::OkCancel, Answer::Cancel}, {Buttons::YesNo, Answer::No}, {Buttons::Ok, Answer::Ok}};
+        {Buttons::OkCancel, Answer::Cancel},
+        {Buttons::YesNo, Answer::No},
+        {Buttons::YesNoDefaultNo, Answer::No},
+        {Buttons::YesNoCancel, Answer::Cancel},
+        {Buttons::Ok, Answer::Ok}};
     for (const auto& c : cases) {
         QtPrompter prompter;
         whenBoxOpens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
@@ -103,7 +107,10 @@ TEST(QtPrompter, EnterGivesTheDefaultWhichIsCancelForWhatCannotBeUndone)
     {
         Buttons buttons;
         Answer answer;
-    } cases[] = {{Buttons::OkCancel, Answer::Ok}, {Buttons::OkCancelDefaultCancel, Answer::Cancel}};
+    } cases[] = {{Buttons::OkCancel, Answer::Ok},
+                 {Buttons::OkCancelDefaultCancel, Answer::Cancel},
+                 {Buttons::YesNo, Answer::Yes},
+                 {Buttons::YesNoDefaultNo, Answer::No}};
     for (const auto& c : cases) {
         QtPrompter prompter;
         whenBoxOpens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
