@@ -15,6 +15,9 @@ int runBill(const QStringList& arguments);
 int runDraw(const QStringList& arguments);
 int runExtract(const QStringList& arguments);
 int runTemplate(const QStringList& arguments);
+int runBackup(const QStringList& arguments);
+int runRestore(const QStringList& arguments);
+int runCheck(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
@@ -25,5 +28,8 @@ extern const char* const BillHelp;
 extern const char* const DrawHelp;
 extern const char* const ExtractHelp;
 extern const char* const TemplateHelp;
+extern const char* const BackupHelp;
+extern const char* const RestoreHelp;
+extern const char* const CheckHelp;
 
 } // namespace dorvex::admin

@@ -28,6 +28,9 @@ Commands:
   extract [--data DIR] --from DATE --to DATE FOLDER
                                                  copy a period into a new Varnolt.MDB in FOLDER
   template FILE                                  make the empty template base.mdb
+  backup [--data DIR] [--to FOLDER] [--keep N]   copy the databases into a dated archive
+  restore ARCHIVE [--data DIR]                   put an archive's databases in place
+  check [--data DIR]                             check the databases and the books
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -51,6 +54,9 @@ const Command Commands[] = {
     {"draw", dorvex::admin::runDraw, dorvex::admin::DrawHelp},
     {"extract", dorvex::admin::runExtract, dorvex::admin::ExtractHelp},
     {"template", dorvex::admin::runTemplate, dorvex::admin::TemplateHelp},
+    {"backup", dorvex::admin::runBackup, dorvex::admin::BackupHelp},
+    {"restore", dorvex::admin::runRestore, dorvex::admin::RestoreHelp},
+    {"check", dorvex::admin::runCheck, dorvex::admin::CheckHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)
