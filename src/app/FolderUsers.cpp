@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <unistd.h>
 
 namespace dorvex {
 
@@ -31,6 +32,14 @@ QString programName(const QString& process)
     return QString::fromUtf8(comm.readAll().trimmed());
 }
 
+// The file a descriptor of another process is open on.
+QString openFile(const QString& descriptor)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(descriptor).constData(), target, sizeof target);
+    return length > 0 ? QFile::decodeName(QByteArray(target, int(length))) : QString();
+}
+
 } // namespace
 
 QStringList programsUsingDatabases(const QString& folder, const QStringList& databaseNames)
@@ -46,8 +55,9 @@ QStringList programsUsingDatabases(const QString& folder, const QStringList& dat
             continue;
         const QDir descriptors(proc.filePath(process + QStringLiteral("/fd")));
         // Unreadable for another user's programs: the list is empty then.
-        for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
-            if (files.contains(descriptor.symLinkTarget())) {
+        for (const QString& descriptor :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (files.contains(openFile(descriptors.filePath(descriptor)))) {
                 programs.append(QStringLiteral("%1（进程 %2）").arg(programName(process), process));
                 break;
             }
