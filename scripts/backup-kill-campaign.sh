@@ -40,7 +40,7 @@ folder_state() {
     local system application
     system=$(marker "$DATA/Sysinfo.mdb" Users UserName)
     application=$(marker "$DATA/Varnolt.MDB" NM_007 GQMC)
-    if [ "$code" != 0 ] || [ "$system" != "$application" ] || [ -z "$system" ]; then
+    if [ "$code" != 0 ] || [ "$system" != "$application" ] || [ -z "$system" ] || [ ! -f "$DATA/base.mdb" ]; then
         echo "MIXED or unsound folder: system=$system application=$application check=$code" >&2
         cat "$WORK/check.txt" >&2
         mixed=$((mixed + 1))

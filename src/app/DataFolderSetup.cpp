@@ -311,7 +311,7 @@ void DatabaseReplacement::swapIn(const QStringList& names, const QString& keptSu
     const QDir dir(folder_);
     Marker plan{{}, names};
     for (const QString& name : names) {
-        if (exists(dir.filePath(name)))
+        if (isFile(dir.filePath(name))) // something else of that name is in the way, and fails the swap
             plan.oldDatabases.append(name);
         else // a journal whose database is gone belongs to nothing, and would be played back
             removeJournals(dir.filePath(name)); // into the new database of that name
