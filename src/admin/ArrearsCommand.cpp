@@ -59,9 +59,10 @@ int runArrears(const QStringList& arguments)
     const QDate date = line.date(QStringLiteral("--date"), QDate::currentDate());
     const QString file = line.positional().value(0);
     const bool pdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const bool exported = !file.isEmpty() && !pdf;
     // Refused before any database is opened.
-    const std::optional<reports::ExportFormat> format =
-        file.isEmpty() || pdf ? std::nullopt : std::optional(reports::exportFormatOf(file));
+    if (exported)
+        reports::exportFormatOf(file);
 
     TDataModules modules;
     openDataFolder(modules, line.value(QStringLiteral("--data")));
@@ -69,8 +70,8 @@ int runArrears(const QStringList& arguments)
         modules.UserADOConnection, date, line.value(QStringLiteral("--item"), market::DefaultRentItem));
     if (pdf) {
         market::arrearsPrintJob(stalls, date).writePdf(file);
-    } else if (format) {
-        reports::exportToFile(market::ArrearsRows(stalls), file, *format);
+    } else if (exported) {
+        reports::exportToFile(market::ArrearsRows(stalls), file, reports::exportFormatOf(file));
     } else {
         writeOut(market::arrearsSummary(stalls, date) + QLatin1Char('\n') +
                     tabSeparated(market::ArrearsRows(stalls)));

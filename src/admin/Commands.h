@@ -16,6 +16,9 @@ int runDraw(const QStringList& arguments);
 int runExtract(const QStringList& arguments);
 int runTemplate(const QStringList& arguments);
 int runArrears(const QStringList& arguments);
+int runBackup(const QStringList& arguments);
+int runRestore(const QStringList& arguments);
+int runCheck(const QStringList& arguments);
 
 extern const char* const InitHelp;
 extern const char* const SqlHelp;
@@ -27,5 +30,8 @@ extern const char* const DrawHelp;
 extern const char* const ExtractHelp;
 extern const char* const TemplateHelp;
 extern const char* const ArrearsHelp;
+extern const char* const BackupHelp;
+extern const char* const RestoreHelp;
+extern const char* const CheckHelp;
 
 } // namespace dorvex::admin

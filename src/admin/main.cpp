@@ -29,6 +29,9 @@ Commands:
                                                  copy a period into a new Varnolt.MDB in FOLDER
   template FILE                                  make the empty template base.mdb
   arrears [--data DIR] [--date DATE] [FILE]      the let stalls that owe rent (.pdf/.xlsx/...)
+  backup [--data DIR] [--to FOLDER] [--keep N]   copy the databases into a dated archive
+  restore ARCHIVE [--data DIR]                   put an archive's databases in place
+  check [--data DIR]                             check the databases and the books
 
 "dorvex-admin COMMAND --help" tells more about a command.
 The program folder (configuration files) is the folder of this program, or DORVEX_HOME when set.
@@ -56,6 +59,9 @@ const Command Commands[] = {
     {"extract", dorvex::admin::runExtract, dorvex::admin::ExtractHelp},
     {"template", dorvex::admin::runTemplate, dorvex::admin::TemplateHelp},
     {"arrears", dorvex::admin::runArrears, dorvex::admin::ArrearsHelp, true},
+    {"backup", dorvex::admin::runBackup, dorvex::admin::BackupHelp},
+    {"restore", dorvex::admin::runRestore, dorvex::admin::RestoreHelp},
+    {"check", dorvex::admin::runCheck, dorvex::admin::CheckHelp},
 };
 
 bool wantsHelp(const QStringList& arguments)

@@ -54,10 +54,10 @@ QString native(const QString& path)
 
 // An exclusive lock on the data folder, held while its databases are replaced or put back. The
 // system drops it when the program ends, however it ends.
-class FolderLock
+class FolderLockBase
 {
 public:
-    explicit FolderLock(const QString& folder)
+    explicit FolderLockBase(const QString& folder)
         : handle_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (handle_ < 0)
@@ -68,9 +68,9 @@ public:
                                .arg(native(folder)));
         }
     }
-    ~FolderLock() { ::close(handle_); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLockBase() { ::close(handle_); }
+    FolderLockBase(const FolderLockBase&) = delete;
+    FolderLockBase& operator=(const FolderLockBase&) = delete;
 
     // Makes the renames and removals done in the folder so far survive a power cut.
     void sync() const { ::fsync(handle_); }
@@ -78,6 +78,8 @@ public:
 private:
     int handle_;
 };
+
+using FolderLock = FolderLockBase;
 
 bool exists(const QString& path)
 {
@@ -129,11 +131,22 @@ void removeDatabase(const QString& path)
     removeJournals(path);
 }
 
-void writeMarker(const QString& markerPath, const QStringList& oldDatabases)
+// The marker's line between the old databases and the databases being swapped; a marker without
+// it swaps all three.
+const QString SwappedSetLine = QStringLiteral("--");
+
+struct Marker
+{
+    QStringList oldDatabases; // there before the swap, now waiting as NAME.replaced
+    QStringList swapped;      // the databases the swap brings in
+};
+
+void writeMarker(const QString& markerPath, const Marker& marker)
 {
     const QString temporary = markerPath + QStringLiteral(".tmp");
     QFile file(temporary);
-    const QByteArray text = oldDatabases.join(QLatin1Char('\n')).toUtf8() + "\n";
+    const QByteArray text =
+        (marker.oldDatabases + QStringList{SwappedSetLine} + marker.swapped).join(QLatin1Char('\n')).toUtf8() + "\n";
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() &&
                          file.flush() && ::fsync(file.handle()) == 0;
     file.close();
@@ -144,9 +157,8 @@ void writeMarker(const QString& markerPath, const QStringList& oldDatabases)
     renameFile(temporary, markerPath);
 }
 
-// The old databases the marker lists; the marker is whole or absent, as it is put in place by a
-// rename.
-QStringList readMarker(const QString& markerPath)
+// What the marker lists; the marker is whole or absent, as it is put in place by a rename.
+Marker readMarker(const QString& markerPath)
 {
     QFile file(markerPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -156,7 +168,10 @@ QStringList readMarker(const QString& markerPath)
         if (!line.trimmed().isEmpty())
             names.append(QString::fromUtf8(line.trimmed()));
     }
-    return names;
+    const qsizetype separator = names.indexOf(SwappedSetLine);
+    if (separator < 0)
+        return {names, DatabaseFiles};
+    return {names.mid(0, separator), names.mid(separator + 1)};
 }
 
 // What a run leaves when it stops before the marker (new files) or after it (old files): litter
@@ -178,12 +193,12 @@ void putBack(const QDir& dir, const FolderLock& lock)
 {
     const QString marker = dir.filePath(ReplacementMarkerFile);
     if (exists(marker)) {
-        const QStringList oldDatabases = readMarker(marker);
-        for (const QString& name : DatabaseFiles) {
+        const Marker listed = readMarker(marker);
+        for (const QString& name : listed.swapped) {
             const QString path = dir.filePath(name);
             if (isFile(path + ReplacedSuffix))
                 moveDatabase(path + ReplacedSuffix, path); // over the new one, when it came in
-            else if (!oldDatabases.contains(name) && isFile(path))
+            else if (!listed.oldDatabases.contains(name) && isFile(path))
                 removeDatabase(path); // new to the folder
             for (const QString& suffix : JournalSuffixes) {
                 if (isFile(path + ReplacedSuffix + suffix))
@@ -211,16 +226,29 @@ void buildDatabase(const QString& path, const DatabasePlan& plan, const DemoFill
     connection.close();
 }
 
+// Keeps each replaced database beside its successor under the kept name.
+void keepReplaced(const QDir& dir, const QStringList& oldDatabases, const QString& keptSuffix)
+{
+    try {
+        for (const QString& name : oldDatabases) {
+            removeDatabase(dir.filePath(name + keptSuffix));
+            moveDatabase(dir.filePath(name + ReplacedSuffix), dir.filePath(name + keptSuffix));
+        }
+    } catch (const AppError& error) {
+        throw AppError(QStringLiteral("新的数据库已经换上，但原来的数据库没能保留下来：") + error.message());
+    }
+}
+
 // Step 2 and 3 of the replacement; a failure puts the old databases back before it is reported.
-void swapIn(const QDir& dir, const QStringList& oldDatabases, const FolderLock& lock)
+void swapDatabasesIn(const QDir& dir, const Marker& plan, const FolderLock& lock, const QString& keptSuffix)
 {
     const QString marker = dir.filePath(ReplacementMarkerFile);
     try {
-        writeMarker(marker, oldDatabases);
+        writeMarker(marker, plan);
         lock.sync();
-        for (const QString& name : oldDatabases)
+        for (const QString& name : plan.oldDatabases)
             moveDatabase(dir.filePath(name), dir.filePath(name + ReplacedSuffix));
-        for (const QString& name : DatabaseFiles)
+        for (const QString& name : plan.swapped)
             renameFile(dir.filePath(name + NewSuffix), dir.filePath(name));
         lock.sync();
         removeFile(marker); // the new databases count from here
@@ -233,6 +261,9 @@ void swapIn(const QDir& dir, const QStringList& oldDatabases, const FolderLock& 
         }
         throw AppError(error.message() + QStringLiteral("原来的数据库文件已经恢复。"));
     }
+    lock.sync();
+    if (!keptSuffix.isEmpty())
+        keepReplaced(dir, plan.oldDatabases, keptSuffix);
     lock.sync();
     discardLeftovers(dir);
 }
@@ -250,13 +281,49 @@ void recoverInterruptedReplacement(const QString& folder)
         putBack(dir, lock);
 }
 
-void createDataFolder(const QString& folder, bool force, const DemoFiller& demo)
+class DatabaseReplacement::FolderLock : public FolderLockBase
+{
+public:
+    using FolderLockBase::FolderLockBase;
+};
+
+DatabaseReplacement::DatabaseReplacement(const QString& folder) : folder_(folder)
 {
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("无法创建数据文件夹：") + native(folder));
+    lock_ = std::make_unique<FolderLock>(folder);
+    putBack(QDir(folder_), *lock_);
+}
+
+DatabaseReplacement::~DatabaseReplacement()
+{
+    if (!swapped_)
+        discardLeftovers(QDir(folder_));
+}
+
+QString DatabaseReplacement::newFile(const QString& name) const
+{
+    return QDir(folder_).filePath(name + NewSuffix);
+}
+
+void DatabaseReplacement::swapIn(const QStringList& names, const QString& keptSuffix)
+{
+    const QDir dir(folder_);
+    Marker plan{{}, names};
+    for (const QString& name : names) {
+        if (isFile(dir.filePath(name))) // something else of that name is in the way, and fails the swap
+            plan.oldDatabases.append(name);
+        else // a journal whose database is gone belongs to nothing, and would be played back
+            removeJournals(dir.filePath(name)); // into the new database of that name
+    }
+    swapped_ = true;
+    swapDatabasesIn(dir, plan, *lock_, keptSuffix);
+}
+
+void createDataFolder(const QString& folder, bool force, const DemoFiller& demo)
+{
+    DatabaseReplacement replacement(folder);
     const QDir dir(folder);
-    const FolderLock lock(folder);
-    putBack(dir, lock);
 
     const QList<DatabasePlan> plans{
         {SystemDatabaseFile,
@@ -276,20 +343,9 @@ void createDataFolder(const QString& folder, bool force, const DemoFiller& demo)
             QStringLiteral("数据文件夹%1中已经有数据库文件%2，没有覆盖。")
                 .arg(native(dir.absolutePath()), existing.join(QStringLiteral("、"))));
 
-    // A journal whose database is gone belongs to nothing, and the engine would play it back into
-    // the new database of that name.
-    for (const DatabasePlan& plan : plans) {
-        if (!existing.contains(plan.fileName))
-            removeJournals(dir.filePath(plan.fileName));
-    }
-    try {
-        for (const DatabasePlan& plan : plans)
-            buildDatabase(dir.filePath(plan.fileName + NewSuffix), plan, demo);
-    } catch (...) {
-        discardLeftovers(dir);
-        throw;
-    }
-    swapIn(dir, existing, lock);
+    for (const DatabasePlan& plan : plans)
+        buildDatabase(replacement.newFile(plan.fileName), plan, demo);
+    replacement.swapIn(DatabaseFiles);
 }
 
 } // namespace dorvex

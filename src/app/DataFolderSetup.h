@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace dorvex {
 
@@ -29,5 +31,34 @@ inline const QString ReplacementMarkerFile = QStringLiteral("数据库替换未�
 // before the folder is opened; nothing to do otherwise. Throws AppError when another program is
 // replacing the folder's databases right now, or when a file cannot be put back.
 void recoverInterruptedReplacement(const QString& folder);
+
+// Replacing some of a folder's databases with new ones, all at once: built first as NAME.new
+// (newFile), then swapped in together (swapIn). Holds the folder's lock from construction on, so
+// that no other program replaces or puts back the folder's databases meanwhile; an interrupted
+// earlier replacement is put back first. New files not swapped in are removed on destruction.
+// Throws AppError when another program holds the lock or the folder cannot be opened.
+class DatabaseReplacement
+{
+public:
+    explicit DatabaseReplacement(const QString& folder);
+    ~DatabaseReplacement();
+    DatabaseReplacement(const DatabaseReplacement&) = delete;
+    DatabaseReplacement& operator=(const DatabaseReplacement&) = delete;
+
+    // Where the new database of that name is built.
+    QString newFile(const QString& name) const;
+
+    // Swaps the new files of these databases in: afterwards the folder holds either all the old
+    // ones or all the new ones, whatever happens. When keptSuffix is given, each replaced database
+    // stays beside its successor as NAME+keptSuffix (an earlier file of that name goes); otherwise
+    // it is removed.
+    void swapIn(const QStringList& names, const QString& keptSuffix = {});
+
+private:
+    class FolderLock;
+    QString folder_;
+    std::unique_ptr<FolderLock> lock_;
+    bool swapped_ = false;
+};
 
 } // namespace dorvex

@@ -2,6 +2,7 @@
 
 #include "app/DatabaseFiles.h"
 #include "app/SeedScript.h"
+#include "app/TemporaryFileClaim.h"
 #include "market/MarketNames.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -18,7 +19,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace dorvex::market {
@@ -59,42 +59,6 @@ void removeDatabaseFile(const QString& file)
         QFile::remove(file + QLatin1String(companion));
 }
 
-// The temporary file of a running extraction, created and locked at once and locked for as long
-// as the extraction runs: the lock is how a later extraction tells a killed one's file, which it
-// may remove, from one still being written. The system drops the lock however the program ends.
-class TemporaryFileClaim
-{
-public:
-    explicit TemporaryFileClaim(const QString& file)
-        : handle_(::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644))
-    {
-        if (handle_ < 0 || ::flock(handle_, LOCK_EX | LOCK_NB) != 0) {
-            const int reason = errno;
-            if (handle_ >= 0)
-                ::close(handle_);
-            throw AppError(QStringLiteral("无法在 %1 中写入文件：%2")
-                               .arg(native(QFileInfo(file).path()), systemErrorText(reason)));
-        }
-    }
-    ~TemporaryFileClaim() { ::close(handle_); }
-    TemporaryFileClaim(const TemporaryFileClaim&) = delete;
-    TemporaryFileClaim& operator=(const TemporaryFileClaim&) = delete;
-
-private:
-    int handle_;
-};
-
-// Whether no running extraction holds the file: true when its lock can be taken.
-bool abandoned(const QString& file)
-{
-    const int handle = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return true; // already gone, or a companion whose database is gone
-    const bool free = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
-    ::close(handle);
-    return free;
-}
-
 // What an extraction killed in the folder left: its temporary database and the engine's files
 // beside it. Only files of the extraction's own naming, and only those no extraction holds.
 void removeAbandonedTemporaryFiles(const QString& folder)
@@ -108,7 +72,7 @@ void removeAbandonedTemporaryFiles(const QString& folder)
         if (!match.hasMatch())
             continue;
         const QString database = dir.filePath(name.left(name.size() - match.capturedLength(1)));
-        if (abandoned(database))
+        if (abandonedTemporaryFile(database))
             QFile::remove(dir.filePath(name));
     }
 }

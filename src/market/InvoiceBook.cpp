@@ -9,7 +9,7 @@ namespace dorvex::market {
 InvoiceBook::InvoiceBook(db::Connection& application, const QString& area, const QString& stallNumber,
                          QObject* parent)
     : BillBook(application, area, stallNumber,
-               {InvoiceTable, InvoiceLineTable, QStringLiteral("FKF"), 3, InvoiceLineLimitMessage}, parent)
+               {InvoiceTable, InvoiceLineTable, QStringLiteral("FKF"), InvoiceLineLimit, InvoiceLineLimitMessage}, parent)
 {
     db::QueryCursor items;
     items.setConnection(&application);

@@ -33,6 +33,7 @@ private:
     QVariant lastItemUnit_; // new lines take the unit of the list's last item
 };
 
+inline constexpr int InvoiceLineLimit = 3;
 inline const QString InvoiceLineLimitMessage = QStringLiteral("一张统一发票、上最多只能打印3项费用！");
 
 } // namespace dorvex::market

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -327,4 +328,42 @@ TEST_F(DataFolderSetupTest, AReplacementUnderWayInAnotherProgramIsLeftAlone)
     ::close(other);
     recoverInterruptedReplacement(dir.path());
     EXPECT_EQ(files(), (QMap<QString, QByteArray>{{SystemDatabaseFile, "old"}}));
+}
+
+TEST_F(DataFolderSetupTest, ASwapOfSomeDatabasesLeavesTheOthersAndCanKeepTheReplacedOnes)
+{
+    // Interrupted after the system database came in: the template was never part of the swap and
+    // stays, although the marker does not list it among the old databases.
+    put(SystemDatabaseFile, "new");
+    put(SystemDatabaseFile + QStringLiteral(".replaced"), "old");
+    put(ApplicationDatabaseFile + QStringLiteral(".replaced"), "old");
+    put(ApplicationDatabaseFile + QStringLiteral(".new"), "new");
+    put(TemplateDatabaseFile, "template");
+    put(ReplacementMarkerFile, (QStringList{SystemDatabaseFile, ApplicationDatabaseFile, QStringLiteral("--"),
+                                            SystemDatabaseFile, ApplicationDatabaseFile})
+                                   .join(QLatin1Char('\n'))
+                                   .toUtf8());
+    recoverInterruptedReplacement(dir.path());
+    EXPECT_EQ(files(), (QMap<QString, QByteArray>{{SystemDatabaseFile, "old"},
+                                                  {ApplicationDatabaseFile, "old"},
+                                                  {TemplateDatabaseFile, "template"}}));
+
+    {
+        DatabaseReplacement replacement(dir.path());
+        put(QFileInfo(replacement.newFile(SystemDatabaseFile)).fileName(), "new");
+        put(QFileInfo(replacement.newFile(ApplicationDatabaseFile)).fileName(), "new");
+        replacement.swapIn({SystemDatabaseFile, ApplicationDatabaseFile}, QStringLiteral(".kept"));
+    }
+    EXPECT_EQ(files(), (QMap<QString, QByteArray>{{SystemDatabaseFile, "new"},
+                                                  {ApplicationDatabaseFile, "new"},
+                                                  {SystemDatabaseFile + QStringLiteral(".kept"), "old"},
+                                                  {ApplicationDatabaseFile + QStringLiteral(".kept"), "old"},
+                                                  {TemplateDatabaseFile, "template"}}));
+
+    // New files never swapped in go with the replacement.
+    {
+        DatabaseReplacement replacement(dir.path());
+        put(QFileInfo(replacement.newFile(SystemDatabaseFile)).fileName(), "unused");
+    }
+    EXPECT_FALSE(files().contains(SystemDatabaseFile + QStringLiteral(".new")));
 }
